@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs everything the build and the tests need on a fresh Debian 12 machine.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ pkgconf
+    juce-modules-source          # JUCE 7 and, through it, every -dev package JUCE can use
+    libgtest-dev libbenchmark-dev
+    clang                        # libFuzzer for the archive fuzzer
+    xvfb xauth                   # the Standalone window test
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+    export DEBIAN_FRONTEND=noninteractive
+    sudo_cmd=""
+    [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+    $sudo_cmd apt-get update -qq
+    $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
+fi
