@@ -1,0 +1,373 @@
+#include "editor/assets/AssetArchive.h"
+#include "editor/assets/ArchiveWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A scratch folder that disappears with the test.
+struct ScratchFolder
+{
+    ScratchFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("HushlonArchiveTest", "", false))
+    {
+        folder.createDirectory();
+    }
+
+    ~ScratchFolder() { folder.deleteRecursively(); }
+
+    juce::File folder;
+};
+
+struct Lookup
+{
+    const void* data;
+    int32_t size;
+
+    std::string text() const
+    {
+        return data != nullptr ? std::string (static_cast<const char*> (data), static_cast<size_t> (size)) : std::string();
+    }
+};
+
+Lookup lookUp (AssetArchive& archive, const char* name)
+{
+    int32_t size = -12345; // must be overwritten in every case
+    const auto* data = archive.getResource (name, size);
+    return { data, size };
+}
+
+// Overwrites bytes of a file in place, so that an open archive's next read sees them.
+void patchFile (const juce::File& file, std::streamoff position, const std::string& bytes)
+{
+    std::fstream out (file.getFullPathName().toStdString(), std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp (position);
+    out.write (bytes.data(), static_cast<std::streamsize> (bytes.size()));
+}
+
+std::vector<uint8_t> pngBytes (int w, int h)
+{
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    image.clear (image.getBounds(), juce::Colours::orange);
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream (image, out);
+    const auto* begin = static_cast<const uint8_t*> (out.getData());
+    return { begin, begin + out.getDataSize() };
+}
+
+std::vector<uint8_t> systemFontBytes()
+{
+    for (const auto* path : { "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" })
+    {
+        juce::MemoryBlock block;
+        if (juce::File (path).loadFileAsData (block))
+        {
+            const auto* begin = static_cast<const uint8_t*> (block.getData());
+            return { begin, begin + block.getSize() };
+        }
+    }
+    return {};
+}
+
+void expectNotFound (const Lookup& found)
+{
+    EXPECT_EQ (found.data, nullptr);
+    EXPECT_EQ (found.size, 0);
+}
+} // namespace
+
+TEST (AssetArchiveLocation, NeedsEveryFolderAndTheFile)
+{
+    ScratchFolder scratch;
+    const auto base = scratch.folder;
+    const auto productFolder = base.getChildFile ("Application Support/Ormwick/Hushlon");
+    const auto archive = productFolder.getChildFile ("appdata/Assets.vqa");
+
+    EXPECT_EQ (locateAssetArchive (base), juce::String());
+
+    ASSERT_TRUE (productFolder.createDirectory());
+    EXPECT_EQ (locateAssetArchive (base), juce::String());
+
+    ASSERT_TRUE (archive.getParentDirectory().createDirectory());
+    EXPECT_EQ (locateAssetArchive (base), juce::String());
+
+    ASSERT_TRUE (ArchiveWriter().writeTo (archive));
+    EXPECT_EQ (locateAssetArchive (base), archive.getFullPathName());
+}
+
+TEST (AssetArchiveLocation, DefaultLooksInTheMachineWideApplicationDataFolder)
+{
+    // Whatever is installed on this machine: either nothing, or the archive under the fixed place.
+    const auto path = locateAssetArchive();
+    const auto expected = juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory)
+                              .getChildFile ("Application Support/Ormwick/Hushlon/appdata/Assets.vqa");
+    EXPECT_TRUE (path.isEmpty() || path == expected.getFullPathName()) << path;
+}
+
+TEST (AssetArchive, FindsEntriesByExactCaseSensitiveNameAndFirstDuplicate)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.folder.getChildFile ("Assets.vqa");
+    ArchiveWriter writer;
+    writer.add ("learn/learn.png", "first")
+        .add ("fonts/Moon-Bold.otf", "font bytes")
+        .add ("learn/learn.png", "second")
+        .add ("", "empty name")
+        .add ("zero", std::string());
+    ASSERT_TRUE (writer.writeTo (file));
+
+    AssetArchive archive (file.getFullPathName());
+
+    EXPECT_EQ (lookUp (archive, "learn/learn.png").text(), "first");
+    EXPECT_EQ (lookUp (archive, "fonts/Moon-Bold.otf").text(), "font bytes");
+    EXPECT_EQ (lookUp (archive, "").text(), "empty name");
+
+    // Bytes that are no font give the default font (and must not reach the font engine raw).
+    EXPECT_EQ (archive.loadFont ("learn/learn.png").getTypefaceName(), juce::Font().getTypefaceName());
+    EXPECT_EQ (archive.loadFont ("zero").getTypefaceName(), juce::Font().getTypefaceName());
+
+    const auto zero = lookUp (archive, "zero");
+    EXPECT_NE (zero.data, nullptr); // found, just empty
+    EXPECT_EQ (zero.size, 0);
+
+    for (const auto* name : { "Learn/learn.png", "LEARN/LEARN.PNG", "fonts/moon-bold.otf", "learn/learn.png ",
+                              "learn/learn", "learn/learn.pngx", "missing" })
+    {
+        SCOPED_TRACE (name);
+        expectNotFound (lookUp (archive, name));
+    }
+}
+
+TEST (AssetArchive, CachesUntilReleased)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.folder.getChildFile ("Assets.vqa");
+    ASSERT_TRUE (ArchiveWriter().add ("a", "AAAA").add ("b", "BBBB").writeTo (file));
+    const std::streamoff aData = 32 + 72 * 2;
+
+    AssetArchive archive (file.getFullPathName());
+
+    // Releasing what was never loaded does nothing.
+    archive.releaseResource ("a");
+    archive.releaseResource ("nothing");
+
+    const auto first = lookUp (archive, "a");
+    ASSERT_EQ (first.text(), "AAAA");
+
+    // The second lookup comes from the cache: same pointer, and the file is not read again.
+    patchFile (file, aData, "XXXX");
+    const auto second = lookUp (archive, "a");
+    EXPECT_EQ (second.data, first.data);
+    EXPECT_EQ (second.text(), "AAAA");
+
+    // After a release the next lookup reads the file again.
+    archive.releaseResource ("a");
+    archive.releaseResource ("a"); // twice is harmless
+    EXPECT_EQ (lookUp (archive, "a").text(), "XXXX");
+
+    // Releasing one name leaves the others cached.
+    const auto b = lookUp (archive, "b");
+    archive.releaseResource ("a");
+    EXPECT_EQ (lookUp (archive, "b").data, b.data);
+}
+
+TEST (AssetArchive, ClosedOrEmptyArchivesFindNothing)
+{
+    ScratchFolder scratch;
+    const auto folder = scratch.folder;
+
+    const auto zeroEntries = folder.getChildFile ("zero.vqa");
+    ASSERT_TRUE (ArchiveWriter().writeTo (zeroEntries));
+
+    ArchiveWriter wrongMagic;
+    wrongMagic.add ("a", "AAAA").magic = 0x72617761; // the four characters in the wrong order
+    const auto wrongMagicFile = folder.getChildFile ("magic.vqa");
+    ASSERT_TRUE (wrongMagic.writeTo (wrongMagicFile));
+
+    const auto shortFile = folder.getChildFile ("short.vqa");
+    ASSERT_TRUE (shortFile.replaceWithData ("rawo\x01\0\0", 7));
+
+    const auto emptyFile = folder.getChildFile ("empty.vqa");
+    ASSERT_TRUE (emptyFile.create());
+
+    const juce::String paths[] = {
+        zeroEntries.getFullPathName(),
+        wrongMagicFile.getFullPathName(),
+        shortFile.getFullPathName(),
+        emptyFile.getFullPathName(),
+        folder.getFullPathName(),                            // a folder, not a file
+        folder.getChildFile ("missing.vqa").getFullPathName(),
+        juce::String(),
+    };
+
+    for (const auto& path : paths)
+    {
+        SCOPED_TRACE (path);
+        AssetArchive archive (path);
+        expectNotFound (lookUp (archive, "a"));
+        expectNotFound (lookUp (archive, ""));
+        EXPECT_FALSE (archive.loadImage ("a").isValid());
+        EXPECT_EQ (archive.loadFont ("a").getTypefaceName(), juce::Font().getTypefaceName());
+        archive.releaseResource ("a");
+    }
+}
+
+// Archives whose directory lies about the file: each bad entry is simply not found, and the
+// good entry beside it still is.
+TEST (AssetArchive, MalformedDirectoriesAreReadSafely)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (ArchiveWriter&)> damage;
+        bool goodEntryFound;
+    };
+
+    const int32_t intMax = std::numeric_limits<int32_t>::max();
+    std::vector<uint8_t> noNul (64, 'n');
+
+    const std::vector<Case> cases = {
+        { "negative offset", [] (ArchiveWriter& w) { w.entries[0].offset = -1; }, true },
+        { "most negative offset", [] (ArchiveWriter& w) { w.entries[0].offset = std::numeric_limits<int32_t>::min(); }, true },
+        { "negative size", [] (ArchiveWriter& w) { w.entries[0].size = -4; }, true },
+        { "size one past the end", [] (ArchiveWriter& w) { w.entries[0].size = 4 + 4 + 1; }, true },
+        { "offset past the end", [] (ArchiveWriter& w) { w.entries[0].offset = 100000; w.entries[0].size = 1; }, true },
+        { "offset and size at the maximum", [=] (ArchiveWriter& w) { w.entries[0].offset = intMax; w.entries[0].size = intMax; }, true },
+        { "huge size", [=] (ArchiveWriter& w) { w.entries[0].size = intMax; }, true },
+        { "name without NUL", [=] (ArchiveWriter& w) { w.entries[0].rawNameRecord = noNul; }, true },
+        { "count one too many", [] (ArchiveWriter& w) { w.count = 3; }, false },
+        { "count at the maximum", [] (ArchiveWriter& w) { w.count = 0xffffffffu; }, false },
+        { "count whose directory passes 2 GB", [] (ArchiveWriter& w) { w.count = 0x02000000u; }, false },
+        { "file cut inside the directory", [] (ArchiveWriter& w) { w.truncateTo = 32 + 72 * 2 - 1; }, false },
+        { "file cut inside the header", [] (ArchiveWriter& w) { w.truncateTo = 6; }, false },
+    };
+
+    ScratchFolder scratch;
+    const auto file = scratch.folder.getChildFile ("Assets.vqa");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ArchiveWriter writer;
+        writer.add ("bad", "BAD!").add ("good", "GOOD");
+        c.damage (writer);
+        ASSERT_TRUE (writer.writeTo (file));
+
+        AssetArchive archive (file.getFullPathName());
+        expectNotFound (lookUp (archive, "bad"));
+        expectNotFound (lookUp (archive, std::string (64, 'n').c_str()));
+        expectNotFound (lookUp (archive, std::string (63, 'n').c_str()));
+        EXPECT_FALSE (archive.loadImage ("bad").isValid());
+
+        const auto good = lookUp (archive, "good");
+        if (c.goodEntryFound)
+            EXPECT_EQ (good.text(), "GOOD");
+        else
+            expectNotFound (good);
+    }
+}
+
+TEST (AssetArchive, EntriesEndingExactlyAtTheFileEndAreFound)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.folder.getChildFile ("Assets.vqa");
+    ArchiveWriter writer;
+    writer.add ("last", "tail").add ("empty at end", std::string());
+    writer.entries[1].offset = 32 + 72 * 2 + 4; // the file's length
+    ASSERT_TRUE (writer.writeTo (file));
+
+    AssetArchive archive (file.getFullPathName());
+    EXPECT_EQ (lookUp (archive, "last").text(), "tail");
+    const auto empty = lookUp (archive, "empty at end");
+    EXPECT_NE (empty.data, nullptr);
+    EXPECT_EQ (empty.size, 0);
+}
+
+TEST (AssetArchive, LoadsImagesAndNeverKeepsThemCached)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.folder.getChildFile ("Assets.vqa");
+    const auto png = pngBytes (6, 3);
+    ArchiveWriter writer;
+    writer.add ("knob@2x.png", png)
+        .add ("tiny", std::vector<uint8_t> (png.begin(), png.begin() + 4))
+        .add ("four", "GIF8")
+        .add ("text", "not an image at all");
+    ASSERT_TRUE (writer.writeTo (file));
+
+    AssetArchive archive (file.getFullPathName());
+
+    const auto image = archive.loadImage ("knob@2x.png");
+    ASSERT_TRUE (image.isValid());
+    EXPECT_EQ (image.getWidth(), 6);
+    EXPECT_EQ (image.getHeight(), 3);
+    EXPECT_EQ (image.getPixelAt (2, 1).getARGB(), juce::Colours::orange.getARGB());
+
+    for (const auto* name : { "tiny", "four", "text", "missing" })
+        EXPECT_FALSE (archive.loadImage (name).isValid()) << name;
+
+    // Released after decoding: a later lookup reads the file again.
+    patchFile (file, 32 + 72 * 4 + 1, "X");
+    EXPECT_EQ (static_cast<const char*> (lookUp (archive, "knob@2x.png").data)[1], 'X');
+}
+
+TEST (AssetArchive, LoadsFontsAndKeepsThemCached)
+{
+    const auto fontBytes = systemFontBytes();
+    if (fontBytes.empty())
+        GTEST_SKIP() << "no font file to pack on this machine";
+
+    ScratchFolder scratch;
+    const auto file = scratch.folder.getChildFile ("Assets.vqa");
+    ASSERT_TRUE (ArchiveWriter().add ("fonts/Moon-Bold.otf", fontBytes).add ("fonts/broken.ttf", "no font").writeTo (file));
+
+    AssetArchive archive (file.getFullPathName());
+
+    const auto font = archive.loadFont ("fonts/Moon-Bold.otf");
+    EXPECT_EQ (font.getTypefaceName(), juce::String ("DejaVu Sans"));
+    EXPECT_EQ (font.getHeight(), juce::Font().getHeight());
+    EXPECT_GT (font.getStringWidthFloat ("LEARN"), 0.0f);
+
+    // The entry stays cached.
+    const auto first = lookUp (archive, "fonts/Moon-Bold.otf");
+    EXPECT_EQ (lookUp (archive, "fonts/Moon-Bold.otf").data, first.data);
+    EXPECT_EQ (first.size, static_cast<int32_t> (fontBytes.size()));
+
+    // Bytes that are no font and missing entries give the default font.
+    EXPECT_EQ (archive.loadFont ("fonts/broken.ttf").getTypefaceName(), juce::Font().getTypefaceName());
+    EXPECT_EQ (archive.loadFont ("fonts/missing.otf").getTypefaceName(), juce::Font().getTypefaceName());
+}
+
+TEST (AssetArchive, LabelStyleKeepsTheFontOfTheFirstCall)
+{
+    ScratchFolder scratch;
+    AssetArchive closed (juce::String {});
+
+    const auto file = scratch.folder.getChildFile ("Assets.vqa");
+    const auto fontBytes = systemFontBytes();
+    ASSERT_TRUE (ArchiveWriter().add ("fonts/Moon-Bold.otf", fontBytes).writeTo (file));
+    AssetArchive withFont (file.getFullPathName());
+
+    const auto style = getLabelFont (closed);
+    EXPECT_EQ (style.placement, TextPlacement::below);
+    EXPECT_EQ (style.textColour, 0xffeeedebu);
+    EXPECT_EQ (style.colour2, 0xffeeedebu);
+    EXPECT_EQ (style.colour3, 0xffeeedebu);
+    EXPECT_EQ (style.extraWord1, 0u);
+    EXPECT_EQ (style.extraWord2, 0u);
+    EXPECT_EQ (style.extraOffset, juce::Point<float> (0.0f, 3.0f));
+    EXPECT_EQ (style.textOffset, juce::Point<float> (0.0f, 14.0f));
+    EXPECT_EQ (style.font.getHeight(), 22.0f);
+    EXPECT_EQ (style.textHeight, 22.0f);
+
+    // The font is fixed by the first call of the process; a later archive changes nothing.
+    const auto later = getLabelFont (withFont);
+    EXPECT_EQ (later.font.getTypefaceName(), style.font.getTypefaceName());
+    EXPECT_EQ (later.font.getHeight(), 22.0f);
+}
