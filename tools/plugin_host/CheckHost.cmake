@@ -3,6 +3,7 @@
 #   -DHOST=<host executable> -DMODE=generate|info|render|fail -DARGS=<arguments, '|' separated>
 #   generate: -DWORK=<folder> [-DEXTRA_ARGS=... -DMORE_ARGS=...: further runs' arguments]
 #   render:   -DINPUT=<input WAV> -DOUTPUT=<output WAV>
+#             [-DCHANGES=<key>=<parameter name>=<value>@<seconds>@<first sample of its block>|...]
 #   fail:     -DEXPECT=<regular expression the error output must match>
 
 function(run_host out_var)
@@ -106,6 +107,18 @@ elseif(MODE STREQUAL "render")
     expect_success(run)
     expect_match("${run_out}" "Plug-in: Hushlon \\((VST3|LV2)\\)" "the plug-in's name")
     expect_match("${run_out}" "\nLatency: [0-9]+ samples at [0-9.]+ Hz\n" "the latency")
+
+    # Each scripted change reaches the parameter of the intended name, at the start of the block
+    # that holds its time.
+    string(REPLACE "|" ";" changes "${CHANGES}")
+    foreach(change IN LISTS changes)
+        if(NOT change MATCHES "^([^=]+)=([^=]+)=([^@]+)@([^@]+)@([0-9]+)$")
+            message(FATAL_ERROR "bad CHANGES entry ${change}")
+        endif()
+        expect_match("${run_out}"
+            "\nChange: \"${CMAKE_MATCH_1}\" -> \\[[0-9]+\\] \"${CMAKE_MATCH_2}\" = ${CMAKE_MATCH_3} at ${CMAKE_MATCH_4} s, block [0-9]+ from sample ${CMAKE_MATCH_5}\n"
+            "the change ${change}")
+    endforeach()
 
     run_host(in --analyse "${INPUT}")
     expect_success(in)

@@ -502,6 +502,12 @@ void render (juce::AudioPluginInstance& processor, Options& options, juce::Audio
     std::stable_sort (options.changes.begin(), options.changes.end(),
                       [] (const auto& a, const auto& b) { return a.samplePosition < b.samplePosition; });
 
+    for (const auto& change : options.changes)
+        std::cout << "Change: \"" << toStd (change.key) << "\" -> [" << change.parameter->getParameterIndex() << "] \""
+                  << toStd (change.parameter->getName (256)) << "\" = " << formatNumber (static_cast<double> (change.value))
+                  << " at " << formatNumber (change.seconds) << " s, block " << change.samplePosition / blockSize
+                  << " from sample " << (change.samplePosition / blockSize) * blockSize << "\n";
+
     const auto numChannels = std::max (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels());
     juce::AudioBuffer<float> work (numChannels, blockSize);
     juce::MidiBuffer midi;
