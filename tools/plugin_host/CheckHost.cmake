@@ -106,7 +106,7 @@ elseif(MODE STREQUAL "render")
     run_host(run "${ARGS}")
     expect_success(run)
     expect_match("${run_out}" "Plug-in: Hushlon \\((VST3|LV2)\\)" "the plug-in's name")
-    expect_match("${run_out}" "\nLatency: [0-9]+ samples at [0-9.]+ Hz\n" "the latency")
+    expect_match("${run_out}" "\nLatency: [0-9]+ samples at [0-9.]+ Hz after rendering\n" "the latency")
 
     # Each scripted change reaches the parameter of the intended name, at the start of the block
     # that holds its time.

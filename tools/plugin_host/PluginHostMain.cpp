@@ -27,7 +27,9 @@ Usage:
   hushlon-plugin-host --help
 
 Loading a plug-in prints its description, its buses, its parameters (index, ID as the format
-reports it, name, plain range and default, normalised default) and its latency in samples.
+reports it, name, plain range and default, normalised default) and its latency in samples:
+without rendering, after one block of silence (LV2 reports latency only from processing);
+when rendering, as it stands after the render.
 
   --vst3 BUNDLE        the .vst3 bundle, e.g. build/Hushlon_artefacts/Release/VST3/Hushlon.vst3
   --lv2 URI            the plug-in's URI, e.g. urn:ormwick:hushlon
@@ -399,7 +401,7 @@ double plainValue (const juce::AudioProcessorParameter& parameter, float normali
     return parameter.getText (normalised, 64).trim().getDoubleValue();
 }
 
-void printPlugin (const LoadedPlugin& plugin, double rate)
+void printPlugin (const LoadedPlugin& plugin)
 {
     const auto& description = plugin.description;
     auto& processor = *plugin.instance;
@@ -443,7 +445,30 @@ void printPlugin (const LoadedPlugin& plugin, double rate)
                   << (parameter == processor.getBypassParameter() ? " (host bypass)" : "") << "\n";
     }
 
-    std::cout << "Latency: " << processor.getLatencySamples() << " samples at " << formatNumber (rate) << " Hz\n";
+}
+
+void printLatency (const juce::AudioProcessor& processor, double rate, const char* when)
+{
+    std::cout << "Latency: " << processor.getLatencySamples() << " samples at " << formatNumber (rate) << " Hz"
+              << when << "\n";
+}
+
+// A VST3 plug-in announces a new latency (set when it is activated, or by a parameter) from its
+// own message thread; the notice reaches the hosted instance through this host's message loop.
+void deliverPendingNotifications()
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+}
+
+// An LV2 plug-in reports its latency through an output port that it writes while it processes,
+// so the host learns it only from a processed block.
+void processSilentBlock (juce::AudioProcessor& processor, int blockSize)
+{
+    juce::AudioBuffer<float> silence (std::max (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()),
+                                      blockSize);
+    silence.clear();
+    juce::MidiBuffer midi;
+    processor.processBlock (silence, midi);
 }
 
 //==============================================================================
@@ -593,11 +618,13 @@ void runPlugin (Options& options)
 
         processor.setRateAndBufferSizeDetails (rate, options.blockSize);
         processor.prepareToPlay (rate, options.blockSize);
-        printPlugin (plugin, rate);
+        printPlugin (plugin);
 
         if (rendering)
         {
             render (processor, options, audio, rate);
+            deliverPendingNotifications();
+            printLatency (processor, rate, " after rendering");
             processor.releaseResources();
 
             writeFloatWav (options.output, audio, rate);
@@ -607,6 +634,9 @@ void runPlugin (Options& options)
         }
         else
         {
+            processSilentBlock (processor, options.blockSize);
+            deliverPendingNotifications();
+            printLatency (processor, rate, "");
             processor.releaseResources();
         }
     }
