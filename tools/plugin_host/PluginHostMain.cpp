@@ -395,10 +395,16 @@ juce::String parameterId (const juce::AudioProcessorParameter& parameter)
     return {};
 }
 
-double plainValue (const juce::AudioProcessorParameter& parameter, float normalised)
+// Hosted parameters expose no range, so a value is shown as the plug-in's own text for it: as a
+// number when the text is one, otherwise (e.g. "Off") quoted.
+std::string plainValue (const juce::AudioProcessorParameter& parameter, float normalised)
 {
-    // Hosted parameters expose no range; the plug-in's own text for a value is its plain value.
-    return parameter.getText (normalised, 64).trim().getDoubleValue();
+    const auto text = parameter.getText (normalised, 64).trim();
+
+    if (text.initialSectionContainingOnly ("+-0123456789.eE").isEmpty())
+        return "\"" + toStd (text) + "\"";
+
+    return formatNumber (text.getDoubleValue());
 }
 
 void printPlugin (const LoadedPlugin& plugin)
@@ -437,9 +443,9 @@ void printPlugin (const LoadedPlugin& plugin)
         std::cout << "  [" << parameter->getParameterIndex() << "]"
                   << " id \"" << toStd (parameterId (*parameter)) << "\""
                   << " name \"" << toStd (parameter->getName (256)) << "\""
-                  << " range " << formatNumber (plainValue (*parameter, 0.0f))
-                  << " .. " << formatNumber (plainValue (*parameter, 1.0f))
-                  << " default " << formatNumber (plainValue (*parameter, defaultValue))
+                  << " range " << plainValue (*parameter, 0.0f)
+                  << " .. " << plainValue (*parameter, 1.0f)
+                  << " default " << plainValue (*parameter, defaultValue)
                   << " normalised-default " << formatNumber (static_cast<double> (defaultValue))
                   << " label \"" << toStd (parameter->getLabel()) << "\""
                   << (parameter == processor.getBypassParameter() ? " (host bypass)" : "") << "\n";
