@@ -523,7 +523,8 @@ void render (juce::AudioPluginInstance& processor, Options& options, juce::Audio
 
     for (auto& change : options.changes)
     {
-        change.samplePosition = static_cast<juce::int64> (std::floor (change.seconds * rate));
+        const auto position = std::floor (change.seconds * rate);
+        change.samplePosition = position < static_cast<double> (length) ? static_cast<juce::int64> (position) : length;
 
         if (change.samplePosition >= length)
             std::cerr << "warning: the change of " << toStd (change.key) << " at " << formatNumber (change.seconds)
@@ -534,10 +535,16 @@ void render (juce::AudioPluginInstance& processor, Options& options, juce::Audio
                       [] (const auto& a, const auto& b) { return a.samplePosition < b.samplePosition; });
 
     for (const auto& change : options.changes)
+    {
         std::cout << "Change: \"" << toStd (change.key) << "\" -> [" << change.parameter->getParameterIndex() << "] \""
                   << toStd (change.parameter->getName (256)) << "\" = " << formatNumber (static_cast<double> (change.value))
-                  << " at " << formatNumber (change.seconds) << " s, block " << change.samplePosition / blockSize
-                  << " from sample " << (change.samplePosition / blockSize) * blockSize << "\n";
+                  << " at " << formatNumber (change.seconds) << " s, ";
+
+        if (change.samplePosition < length)
+            std::cout << "block " << change.samplePosition / blockSize << " from sample " << (change.samplePosition / blockSize) * blockSize << "\n";
+        else
+            std::cout << "after the end, not applied\n";
+    }
 
     const auto numChannels = std::max (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels());
     juce::AudioBuffer<float> work (numChannels, blockSize);
