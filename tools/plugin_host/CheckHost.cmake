@@ -1,0 +1,152 @@
+# Runs the plug-in host for one CTest case and checks what it printed and wrote.
+#
+#   -DHOST=<host executable> -DMODE=generate|info|render|fail -DARGS=<arguments, '|' separated>
+#   generate: -DWORK=<folder> [-DEXTRA_ARGS=... -DMORE_ARGS=...: further runs' arguments]
+#   render:   -DINPUT=<input WAV> -DOUTPUT=<output WAV>
+#             [-DCHANGES=<key>=<parameter name>=<value>@<seconds>@<first sample of its block>|...]
+#   fail:     -DEXPECT=<regular expression the error output must match>
+
+function(run_host out_var)
+    string(REPLACE "|" ";" _args "${ARGN}")
+    execute_process(COMMAND "${HOST}" ${_args}
+        RESULT_VARIABLE _result OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT 120)
+    message("$ ${HOST} ${_args}\n${_out}${_err}")
+    set(${out_var}_result "${_result}" PARENT_SCOPE)
+    set(${out_var}_out "${_out}" PARENT_SCOPE)
+    set(${out_var}_err "${_err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_success name)
+    if(NOT "${${name}_result}" STREQUAL "0")
+        message(FATAL_ERROR "the host failed (${${name}_result})")
+    endif()
+    if(NOT "${${name}_err}" STREQUAL "")
+        message(FATAL_ERROR "the host wrote to its error output")
+    endif()
+endfunction()
+
+function(expect_match text regex what)
+    if(NOT "${text}" MATCHES "${regex}")
+        message(FATAL_ERROR "missing ${what}: no match for ${regex}")
+    endif()
+endfunction()
+
+function(number_of text label out_var)
+    if(NOT "${text}" MATCHES "\n${label}: ([^\n]+)\n")
+        message(FATAL_ERROR "no '${label}:' line")
+    endif()
+    set(${out_var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+
+# The plug-in's ten parameters: index, name, plain minimum, maximum and default.
+set(expected_parameters
+    "0|Threshold|-1|1|0"
+    "1|Attack|0.1|800|10"
+    "2|Release|1|800|100"
+    "3|Smooth|0|1|0"
+    "4|Treble|0|6|1.5"
+    "5|HPF|0|200|50"
+    "6|Lookahead|0|1|1"
+    "7|Mix|0|1|1"
+    "8|Learn|0|1|0"
+    "9|Gain|-12|12|0")
+
+function(check_description text)
+    expect_match("${text}" "Plug-in: Hushlon \\((VST3|LV2)\\)" "the plug-in's name")
+    expect_match("${text}" "Input buses: 1\n  \\[0\\] \"Input\" 2 channels \\([^)]*\\), enabled, main\n" "the stereo input bus")
+    expect_match("${text}" "Output buses: 1\n  \\[0\\] \"Output\" 2 channels \\([^)]*\\), enabled, main\n" "the stereo output bus")
+
+    # Each format adds a host bypass parameter of its own. VST3 keeps the plug-in's order; LV2
+    # lists the parameters in an order of its own, so there they are found by name alone.
+    if(NOT "${text}" MATCHES "\nParameters: (10|11)\n")
+        message(FATAL_ERROR "the plug-in does not show its ten parameters")
+    endif()
+    if("${CMAKE_MATCH_1}" STREQUAL "11")
+        expect_match("${text}" "\n  \\[[0-9]+\\] [^\n]*\\(host bypass\\)\n" "the format's bypass parameter")
+    endif()
+
+    foreach(row IN LISTS expected_parameters)
+        string(REPLACE "|" ";" row "${row}")
+        list(GET row 0 index)
+        list(GET row 1 name)
+        list(GET row 2 low)
+        list(GET row 3 high)
+        list(GET row 4 default)
+        string(REPLACE "." "\\." low "${low}")
+        string(REPLACE "." "\\." high "${high}")
+        string(REPLACE "." "\\." default "${default}")
+        set(position "[0-9]+")
+        if("${text}" MATCHES "Plug-in: Hushlon \\(VST3\\)")
+            set(position "${index}")
+        endif()
+        expect_match("${text}"
+            "\n  \\[${position}\\] id \"[^\"\n]*\" name \"${name}\" range ${low} \\.\\. ${high} default ${default} "
+            "parameter ${index} ${name} from ${low} to ${high}, default ${default}")
+    endforeach()
+
+    expect_match("${text}" "\nLatency: [0-9]+ samples at [0-9.]+ Hz\n" "the latency")
+endfunction()
+
+if(MODE STREQUAL "generate")
+    file(MAKE_DIRECTORY "${WORK}")
+    foreach(arguments IN ITEMS "${ARGS}" "${EXTRA_ARGS}" "${MORE_ARGS}")
+        if(arguments)
+            run_host(run "${arguments}")
+            expect_success(run)
+        endif()
+    endforeach()
+
+elseif(MODE STREQUAL "info")
+    run_host(run "${ARGS}")
+    expect_success(run)
+    check_description("${run_out}")
+
+elseif(MODE STREQUAL "render")
+    file(REMOVE "${OUTPUT}")
+    run_host(run "${ARGS}")
+    expect_success(run)
+    expect_match("${run_out}" "Plug-in: Hushlon \\((VST3|LV2)\\)" "the plug-in's name")
+    expect_match("${run_out}" "\nLatency: [0-9]+ samples at [0-9.]+ Hz after rendering\n" "the latency")
+
+    # Each scripted change reaches the parameter of the intended name, at the start of the block
+    # that holds its time.
+    string(REPLACE "|" ";" changes "${CHANGES}")
+    foreach(change IN LISTS changes)
+        if(NOT change MATCHES "^([^=]+)=([^=]+)=([^@]+)@([^@]+)@([0-9]+)$")
+            message(FATAL_ERROR "bad CHANGES entry ${change}")
+        endif()
+        expect_match("${run_out}"
+            "\nChange: \"${CMAKE_MATCH_1}\" -> \\[[0-9]+\\] \"${CMAKE_MATCH_2}\" = ${CMAKE_MATCH_3} at ${CMAKE_MATCH_4} s, block [0-9]+ from sample ${CMAKE_MATCH_5}\n"
+            "the change ${change}")
+    endforeach()
+
+    run_host(in --analyse "${INPUT}")
+    expect_success(in)
+    run_host(out --analyse "${OUTPUT}")
+    expect_success(out)
+
+    foreach(field Frames Channels Rate)
+        number_of("${in_out}" ${field} in_value)
+        number_of("${out_out}" ${field} out_value)
+        if(NOT in_value STREQUAL out_value)
+            message(FATAL_ERROR "${field}: input ${in_value}, output ${out_value}")
+        endif()
+    endforeach()
+
+    expect_match("${out_out}" "\nBits: 32 float\n" "32-bit float output")
+    expect_match("${out_out}" "\nNon-finite: 0\n" "finite output")
+    number_of("${out_out}" Peak peak)
+    if(peak STREQUAL "0" OR NOT peak MATCHES "^[0-9]")
+        message(FATAL_ERROR "the output is silent (peak ${peak})")
+    endif()
+
+elseif(MODE STREQUAL "fail")
+    run_host(run "${ARGS}")
+    if("${run_result}" STREQUAL "0")
+        message(FATAL_ERROR "the host succeeded where it should have failed")
+    endif()
+    expect_match("${run_err}" "(^|\n)error: [^\n]*${EXPECT}" "the error message")
+
+else()
+    message(FATAL_ERROR "unknown MODE '${MODE}'")
+endif()
