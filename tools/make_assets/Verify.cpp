@@ -1,0 +1,107 @@
+#include "Verify.h"
+#include "ArchiveFile.h"
+#include "AssetTable.h"
+
+#include <set>
+
+namespace makeassets
+{
+
+namespace
+{
+    void checkImage (const AssetSpec& spec, const juce::MemoryBlock& data, juce::StringArray& problems)
+    {
+        juce::PNGImageFormat png;
+        juce::MemoryInputStream stream (data, false);
+        if (! png.canUnderstand (stream))
+            problems.add (juce::String (spec.name) + ": not a PNG file");
+
+        const auto image = juce::ImageFileFormat::loadFrom (data.getData(), data.getSize());
+        if (! image.isValid())
+            problems.add (juce::String (spec.name) + ": does not decode");
+        else if (image.getWidth() != spec.width || image.getHeight() != spec.height)
+            problems.add (juce::String (spec.name) + ": " + juce::String (image.getWidth()) + " x " + juce::String (image.getHeight())
+                          + " pixels, expected " + juce::String (spec.width) + " x " + juce::String (spec.height));
+    }
+
+    void checkFont (const AssetSpec& spec, const juce::MemoryBlock& data, juce::StringArray& problems)
+    {
+        const auto typeface = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+        if (typeface == nullptr)
+        {
+            problems.add (juce::String (spec.name) + ": not a font");
+            return;
+        }
+
+        // Every label the editor writes must have outlines, not just a name in a font table.
+        const juce::String sample ("ATTACK - THRESHOLD - RELEASE SMOOTH SC HPF v1.2.2 Learning: -32.5 dB %");
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        typeface->getGlyphPositions (sample, glyphs, offsets);
+
+        for (int i = 0; i < glyphs.size(); ++i)
+        {
+            if (sample[i] == ' ')
+                continue;
+
+            juce::Path outline;
+            if (glyphs[i] < 0 || ! typeface->getOutlineForGlyph (glyphs[i], outline) || outline.isEmpty())
+            {
+                problems.add (juce::String (spec.name) + ": no outline for '" + juce::String::charToString (sample[i]) + "'");
+                return;
+            }
+        }
+    }
+}
+
+juce::StringArray verifyArchive (const juce::File& archiveFile)
+{
+    juce::StringArray problems;
+    juce::MemoryBlock bytes;
+
+    if (! archiveFile.loadFileAsData (bytes))
+    {
+        problems.add ("cannot read " + archiveFile.getFullPathName());
+        return problems;
+    }
+
+    std::vector<ArchiveEntry> entries;
+    juce::String error;
+    if (! unpackArchive (bytes, entries, error))
+    {
+        problems.add (error);
+        return problems;
+    }
+
+    const auto& table = assetTable();
+    if (entries.size() != table.size())
+        problems.add ("holds " + juce::String (static_cast<int> (entries.size())) + " entries, expected " + juce::String (static_cast<int> (table.size())));
+
+    std::set<juce::String> seen;
+    for (const auto& entry : entries)
+    {
+        if (! seen.insert (entry.name).second)
+            problems.add (entry.name + ": stored twice (only the first would ever be found)");
+        else if (findAsset (entry.name) == nullptr)
+            problems.add (entry.name + ": not an entry the editor asks for");
+    }
+
+    for (const auto& spec : table)
+    {
+        const auto found = std::find_if (entries.begin(), entries.end(), [&spec] (const ArchiveEntry& e) { return e.name == spec.name; });
+        if (found == entries.end())
+        {
+            problems.add (juce::String (spec.name) + ": missing");
+            continue;
+        }
+
+        if (spec.kind == AssetKind::image)
+            checkImage (spec, found->data, problems);
+        else
+            checkFont (spec, found->data, problems);
+    }
+
+    return problems;
+}
+
+} // namespace makeassets
