@@ -14,7 +14,7 @@ namespace palette
     const juce::Colour text             { 0xffeeedeb };
     const juce::Colour accent           { 0xff50e3c2 };
     const juce::Colour accentDeep       { 0xff2b9c85 };
-    const juce::Colour capLight         { 0xff434d5b };
+    const juce::Colour capLight         { 0xff4a5463 };
     const juce::Colour capDark          { 0xff232932 };
     const juce::Colour well             { 0xff10141a };
 }

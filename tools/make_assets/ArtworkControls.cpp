@@ -198,8 +198,10 @@ namespace
                                                      palette::capDark, 0.0f, c.y + faceRadius, false));
         g.fillPath (face);
 
-        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (active ? 0.45f : 0.16f), 0.0f, c.y - faceRadius,
-                                                 juce::Colours::white.withAlpha (0.02f), 0.0f, c.y + faceRadius, false));
+        // Lit rim; at rest a faint accent edge marks the button as the one to press.
+        const auto rim = active ? juce::Colours::white : palette::accent;
+        g.setGradientFill (juce::ColourGradient (rim.withAlpha (active ? 0.45f : 0.42f), 0.0f, c.y - faceRadius,
+                                                 rim.withAlpha (active ? 0.02f : 0.10f), 0.0f, c.y + faceRadius, false));
         g.strokePath (circle (c, faceRadius - 1.0f), juce::PathStrokeType (2.0f));
 
         const auto glyph = makeEarGlyph();
@@ -245,7 +247,7 @@ void drawEarActive (juce::Graphics& g, int w, int h, const FontSet&) { drawEarFa
 
 void drawEarRing (juce::Graphics& g, int w, int h, const FontSet&)
 {
-    drawRing (g, w, h, juce::Colours::white.withAlpha (0.11f), palette::text.withAlpha (0.55f), palette::text);
+    drawRing (g, w, h, juce::Colours::white.withAlpha (0.11f), palette::accent.withAlpha (0.5f), palette::accent);
 }
 
 void drawEarRingActive (juce::Graphics& g, int w, int h, const FontSet&)

@@ -242,20 +242,20 @@ juce::Image renderEditorPreview (const ImageSet& images, const FontSet& fonts)
 
 namespace
 {
+    constexpr int sheetWidth = 2240;
+    constexpr int margin = 60;
+    constexpr int gap = 40;
+    constexpr int captionHeight = 84;
+    constexpr int minTileWidth = 360;
+
     struct Tile
     {
         juce::String caption;
         juce::String detail;
         juce::Image image;
-        juce::Rectangle<int> source;   // part of the image shown
         float scale = 1.0f;
         juce::Rectangle<int> bounds;   // where the tile goes on the sheet
     };
-
-    constexpr int sheetWidth = 2200;
-    constexpr int margin = 60;
-    constexpr int gap = 40;
-    constexpr int captionHeight = 74;
 
     void drawChecker (juce::Graphics& g, juce::Rectangle<int> area)
     {
@@ -266,47 +266,66 @@ namespace
             for (int x = area.getX() + ((y - area.getY()) / 16 % 2) * 16; x < area.getRight(); x += 32)
                 g.fillRect (juce::Rectangle<int> (x, y, 16, 16).getIntersection (area));
     }
+
+    void drawCaption (juce::Graphics& g, const FontSet& fonts, const juce::String& caption, const juce::String& detail,
+                      juce::Rectangle<int> area)
+    {
+        g.setColour (labelColour);
+        g.setFont (fonts.get (FontRole::bold, 20.0f));
+        g.drawFittedText (caption, area.removeFromTop (28), juce::Justification::topLeft, 1, 0.8f);
+        g.setColour (labelColour.withAlpha (0.55f));
+        g.setFont (fonts.get (FontRole::regular, 17.0f));
+        g.drawFittedText (detail, area, juce::Justification::topLeft, 3, 1.0f);
+    }
+
+    // The Learn button's layers stacked as the button paints them, at window size.
+    juce::Image composeLearnButton (const ImageSet& images, int frame, bool active, float faceOpacity, float rotation)
+    {
+        juce::Image button (juce::Image::ARGB, learnFrameSize, learnFrameSize, true);
+        juce::Graphics g (button);
+        g.setColour (palette::backgroundTop);
+        g.fillAll();
+
+        if (frame >= 0)
+            g.drawImage (imageNamed (images, "learn/learn.png"), 0, 0, learnFrameSize, learnFrameSize,
+                         0, frame * learnFrameSize, learnFrameSize, learnFrameSize);
+
+        const juce::Rectangle<float> face (50.0f, 50.0f, 100.0f, 100.0f);
+        g.setOpacity (faceOpacity);
+        g.drawImage (imageNamed (images, active ? "learn/ear_inv_a@2x.png" : "learn/ear_a@2x.png"), face, juce::RectanglePlacement::stretchToFit);
+        g.setOpacity (1.0f);
+        drawRotated (g, imageNamed (images, active ? "learn/ear_inv_b@2x.png" : "learn/ear_b@2x.png"), face, rotation);
+        return button;
+    }
 }
 
 juce::Image renderContactSheet (const ImageSet& images, const FontSet& fonts)
 {
     std::vector<Tile> tiles;
+    const AssetSpec* filmstrip = nullptr;
 
     for (const auto& spec : assetTable())
     {
         if (spec.kind != AssetKind::image)
             continue;
 
-        const auto image = imageNamed (images, spec.name);
-        Tile tile { spec.name, juce::String (spec.width) + " x " + juce::String (spec.height) + "   " + spec.use, image, image.getBounds(), 1.0f, {} };
-
-        if (spec.draw == drawBackground)
-            tile.scale = 0.5f;
-
         if (spec.draw == drawLearnFilmstrip)
         {
-            // Every sixth frame side by side.
-            for (int frame = 0; frame < learnFrameCount; frame += 6)
-            {
-                Tile frameTile { frame == 0 ? juce::String (spec.name) : juce::String(), "frame " + juce::String (frame), image,
-                                 { 0, frame * learnFrameSize, learnFrameSize, learnFrameSize }, 1.0f, {} };
-                if (frame == 0)
-                    frameTile.detail = tile.detail + "   (frames 0, 6, 12 ...)";
-                tiles.push_back (frameTile);
-            }
+            filmstrip = &spec;
             continue;
         }
 
-        tiles.push_back (tile);
+        tiles.push_back ({ spec.name, juce::String (spec.width) + " x " + juce::String (spec.height) + ": " + spec.use,
+                           imageNamed (images, spec.name), spec.draw == drawBackground ? 0.5f : 1.0f, {} });
     }
 
     // Flow the tiles into rows below the preview.
     const int previewTop = margin + 70;
-    int x = margin, y = previewTop + 670 + 90, rowHeight = 0;
+    int x = margin, y = previewTop + 670 + 80, rowHeight = 0;
     for (auto& tile : tiles)
     {
-        const int w = juce::jmax (juce::roundToInt (static_cast<float> (tile.source.getWidth()) * tile.scale), tile.caption.isEmpty() ? 0 : 200);
-        const int h = juce::roundToInt (static_cast<float> (tile.source.getHeight()) * tile.scale) + captionHeight;
+        const int w = juce::jmax (juce::roundToInt (static_cast<float> (tile.image.getWidth()) * tile.scale), minTileWidth);
+        const int h = juce::roundToInt (static_cast<float> (tile.image.getHeight()) * tile.scale) + captionHeight;
         if (x + w > sheetWidth - margin && x > margin)
         {
             x = margin;
@@ -314,18 +333,19 @@ juce::Image renderContactSheet (const ImageSet& images, const FontSet& fonts)
             rowHeight = 0;
         }
         tile.bounds = { x, y, w, h };
-        x += w + (tile.caption.isEmpty() && tile.detail.startsWith ("frame") ? 20 : gap);
+        x += w + gap;
         rowHeight = juce::jmax (rowHeight, h);
     }
-    y += rowHeight + gap + 30;
+    const int filmstripTop = y + rowHeight + gap;
+    const int learnTop = filmstripTop + 60 + learnFrameSize + gap;
+    const int fontsTop = learnTop + 60 + learnFrameSize + 2 * gap;
 
     int fontRows = 0;
     for (const auto& spec : assetTable())
         if (spec.kind == AssetKind::font)
             ++fontRows;
 
-    const int height = y + fontRows * 150 + margin;
-    juce::Image sheet (juce::Image::RGB, sheetWidth, height, true);
+    juce::Image sheet (juce::Image::RGB, sheetWidth, fontsTop + fontRows * 150 + margin, true);
     juce::Graphics g (sheet);
     g.fillAll (juce::Colour (0xff15191f));
 
@@ -334,7 +354,7 @@ juce::Image renderContactSheet (const ImageSet& images, const FontSet& fonts)
     g.drawText ("Assets.vqa", margin, margin, 600, 50, juce::Justification::centredLeft);
     g.setFont (fonts.get (FontRole::regular, 24.0f));
     g.setColour (labelColour.withAlpha (0.6f));
-    g.drawText ("the editor composed from these images at double size (1024 x 335 window)", margin + 260, margin, 1400, 50,
+    g.drawText ("the 1024 x 335 editor composed from these entries, at double size", margin + 260, margin, 1400, 50,
                 juce::Justification::centredLeft);
 
     g.drawImageAt (renderEditorPreview (images, fonts), (sheetWidth - 2048) / 2, previewTop);
@@ -342,44 +362,65 @@ juce::Image renderContactSheet (const ImageSet& images, const FontSet& fonts)
     for (const auto& tile : tiles)
     {
         const auto imageArea = tile.bounds.withTrimmedBottom (captionHeight)
-                                   .withWidth (juce::roundToInt (static_cast<float> (tile.source.getWidth()) * tile.scale));
+                                   .withWidth (juce::roundToInt (static_cast<float> (tile.image.getWidth()) * tile.scale));
         drawChecker (g, imageArea);
         if (tile.image.isValid())
-            g.drawImage (tile.image, imageArea.getX(), imageArea.getY(), imageArea.getWidth(), imageArea.getHeight(),
-                         tile.source.getX(), tile.source.getY(), tile.source.getWidth(), tile.source.getHeight());
+            g.drawImage (tile.image, imageArea.toFloat(), juce::RectanglePlacement::stretchToFit);
         else
         {
             g.setColour (juce::Colours::red);
             g.drawRect (imageArea, 3);
         }
 
-        g.setColour (labelColour);
-        g.setFont (fonts.get (FontRole::bold, 22.0f));
-        g.drawText (tile.caption, tile.bounds.getX(), imageArea.getBottom() + 8, 1200, 28, juce::Justification::topLeft, false);
-        g.setColour (labelColour.withAlpha (0.55f));
-        g.setFont (fonts.get (FontRole::regular, 18.0f));
-        g.drawText (tile.detail, tile.bounds.getX(), imageArea.getBottom() + 38, tile.caption.isEmpty() ? 200 : 1200, 26,
-                    juce::Justification::topLeft, false);
+        drawCaption (g, fonts, tile.caption, tile.detail, tile.bounds.withTop (imageArea.getBottom() + 8).withTrimmedRight (10));
     }
 
+    if (filmstrip != nullptr)
+    {
+        drawCaption (g, fonts, filmstrip->name,
+                     juce::String (filmstrip->width) + " x " + juce::String (filmstrip->height) + ": " + filmstrip->use + "; frames 0, 6, 12 ... 54 shown",
+                     { margin, filmstripTop, sheetWidth - 2 * margin, 56 });
+        const auto strip = imageNamed (images, filmstrip->name);
+        for (int i = 0; i < 10; ++i)
+        {
+            const juce::Rectangle<int> area (margin + i * (learnFrameSize + 12), filmstripTop + 60, learnFrameSize, learnFrameSize);
+            drawChecker (g, area);
+            g.drawImage (strip, area.getX(), area.getY(), learnFrameSize, learnFrameSize, 0, 6 * i * learnFrameSize, learnFrameSize, learnFrameSize);
+        }
+    }
+
+    drawCaption (g, fonts, "Learn button as painted",
+                 "at rest; processing (ring turned); learning, three moments of the filmstrip with the face's pulse at 1.0, 0.65 and 0.3",
+                 { margin, learnTop, sheetWidth - 2 * margin, 56 });
+    {
+        const juce::Image buttons[] = { composeLearnButton (images, -1, false, 1.0f, 0.0f),
+                                        composeLearnButton (images, -1, false, 1.0f, 2.0f),
+                                        composeLearnButton (images, 0, true, 1.0f, 0.5f),
+                                        composeLearnButton (images, 20, true, 0.65f, 0.52f),
+                                        composeLearnButton (images, 40, true, 0.3f, 0.54f) };
+        int bx = margin;
+        for (const auto& button : buttons)
+        {
+            g.drawImageAt (button, bx, learnTop + 60);
+            bx += learnFrameSize + 12;
+        }
+    }
+
+    y = fontsTop;
     for (const auto& spec : assetTable())
     {
         if (spec.kind != AssetKind::font)
             continue;
 
-        g.setColour (labelColour);
-        g.setFont (fonts.get (FontRole::bold, 22.0f));
-        g.drawText (spec.name, margin, y, 800, 28, juce::Justification::topLeft, false);
-        g.setColour (labelColour.withAlpha (0.55f));
-        g.setFont (fonts.get (FontRole::regular, 18.0f));
         const auto& typeface = fonts.typefaces[static_cast<int> (spec.font)];
-        g.drawText ((typeface != nullptr ? typeface->getName() + " " + typeface->getStyle() : juce::String ("missing")) + "   " + spec.use,
-                    margin, y + 30, 1400, 26, juce::Justification::topLeft, false);
+        drawCaption (g, fonts, spec.name,
+                     (typeface != nullptr ? typeface->getName() + " " + typeface->getStyle() : juce::String ("missing")) + ": " + spec.use,
+                     { margin, y, sheetWidth - 2 * margin, 56 });
         g.setColour (labelColour);
         g.setFont (fonts.get (spec.font, 48.0f));
         g.drawText (spec.font == FontRole::label ? "SMOOTH  SC HPF  TREBLE  GAIN  MIX  LOOKAHEAD  LEARN"
                                                  : "Threshold: -32.5 dB  Release: 120 ms  Learning: hold to learn",
-                    margin, y + 62, sheetWidth - 2 * margin, 64, juce::Justification::centredLeft, false);
+                    margin, y + 60, sheetWidth - 2 * margin, 64, juce::Justification::centredLeft, false);
         y += 150;
     }
 

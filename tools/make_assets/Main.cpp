@@ -179,6 +179,12 @@ namespace
             return 1;
         }
 
+        if (options.writeImages && ! writePng (renderEditorPreview (images, fonts), imageDirectory.getChildFile ("editor-preview.png")))
+        {
+            std::cerr << "make_assets: cannot write the editor preview\n";
+            return 1;
+        }
+
         const auto sheetFile = options.outputDirectory.getChildFile ("contact-sheet.png");
         if (! writePng (renderContactSheet (images, fonts), sheetFile))
         {

@@ -9,12 +9,61 @@ namespace makeassets
 
 namespace
 {
+    juce::uint32 readBigEndian (const juce::uint8* p)
+    {
+        return (static_cast<juce::uint32> (p[0]) << 24) | (static_cast<juce::uint32> (p[1]) << 16)
+             | (static_cast<juce::uint32> (p[2]) << 8) | static_cast<juce::uint32> (p[3]);
+    }
+
+    juce::uint32 crc32 (const juce::uint8* p, size_t length)
+    {
+        juce::uint32 crc = 0xffffffffu;
+        for (size_t i = 0; i < length; ++i)
+        {
+            crc ^= p[i];
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    }
+
+    // The PNG reader of the JUCE build we link can crash on a damaged file instead of failing, so
+    // the chunk structure and checksums are checked before anything is decoded.
+    juce::String findPngDamage (const juce::MemoryBlock& data)
+    {
+        static const juce::uint8 signature[] = { 137, 80, 78, 71, 13, 10, 26, 10 };
+        const auto* bytes = static_cast<const juce::uint8*> (data.getData());
+        const size_t size = data.getSize();
+
+        if (size < sizeof (signature) || std::memcmp (bytes, signature, sizeof (signature)) != 0)
+            return "not a PNG file";
+
+        for (size_t pos = sizeof (signature); pos + 12 <= size;)
+        {
+            const size_t length = readBigEndian (bytes + pos);
+            if (length > size - pos - 12)
+                return "PNG chunk runs past the end of the entry";
+
+            if (crc32 (bytes + pos + 4, length + 4) != readBigEndian (bytes + pos + 8 + length))
+                return "PNG chunk checksum mismatch";
+
+            if (std::memcmp (bytes + pos + 4, "IEND", 4) == 0)
+                return {};
+
+            pos += length + 12;
+        }
+
+        return "PNG without its end chunk";
+    }
+
     void checkImage (const AssetSpec& spec, const juce::MemoryBlock& data, juce::StringArray& problems)
     {
-        juce::PNGImageFormat png;
-        juce::MemoryInputStream stream (data, false);
-        if (! png.canUnderstand (stream))
-            problems.add (juce::String (spec.name) + ": not a PNG file");
+        const auto damage = findPngDamage (data);
+        if (damage.isNotEmpty())
+        {
+            problems.add (juce::String (spec.name) + ": " + damage);
+            return;
+        }
 
         const auto image = juce::ImageFileFormat::loadFrom (data.getData(), data.getSize());
         if (! image.isValid())
