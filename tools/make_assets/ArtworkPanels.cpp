@@ -203,36 +203,36 @@ namespace
                       juce::AffineTransform::translation (iconArea.getX(), iconArea.getY()));
     }
 
+    juce::Path polyline (std::initializer_list<juce::Point<float>> points, bool closed)
+    {
+        juce::Path p;
+        bool first = true;
+        for (const auto& point : points)
+        {
+            if (first)
+                p.startNewSubPath (point);
+            else
+                p.lineTo (point);
+            first = false;
+        }
+        if (closed)
+            p.closeSubPath();
+        return p;
+    }
+
     // 30 x 26 icon outlines.
     juce::Path folderIcon()
     {
-        juce::Path p;
-        p.startNewSubPath (1.5f, 24.5f);
-        p.lineTo (1.5f, 2.5f);
-        p.lineTo (11.0f, 2.5f);
-        p.lineTo (14.0f, 6.5f);
-        p.lineTo (28.5f, 6.5f);
-        p.lineTo (28.5f, 24.5f);
-        p.closeSubPath();
-        p.startNewSubPath (1.5f, 11.0f);
-        p.lineTo (28.5f, 11.0f);
+        auto p = polyline ({ { 1.5f, 24.5f }, { 1.5f, 2.5f }, { 11.0f, 2.5f }, { 14.0f, 6.5f }, { 28.5f, 6.5f }, { 28.5f, 24.5f } }, true);
+        p.addPath (polyline ({ { 1.5f, 11.0f }, { 28.5f, 11.0f } }, false));
         return p.createPathWithRoundedCorners (2.5f);
     }
 
     juce::Path diskIcon()
     {
-        juce::Path outline;
-        outline.startNewSubPath (3.0f, 0.5f);
-        outline.lineTo (21.5f, 0.5f);
-        outline.lineTo (27.0f, 6.0f);
-        outline.lineTo (27.0f, 25.0f);
-        outline.lineTo (3.0f, 25.0f);
-        outline.closeSubPath();
-        auto p = outline.createPathWithRoundedCorners (2.5f);
-        p.startNewSubPath (8.5f, 0.5f);
-        p.lineTo (8.5f, 7.5f);
-        p.lineTo (18.5f, 7.5f);
-        p.lineTo (18.5f, 0.5f);
+        auto p = polyline ({ { 3.0f, 0.5f }, { 21.5f, 0.5f }, { 27.0f, 6.0f }, { 27.0f, 25.0f }, { 3.0f, 25.0f } }, true)
+                     .createPathWithRoundedCorners (2.5f);
+        p.addPath (polyline ({ { 8.5f, 0.5f }, { 8.5f, 7.5f }, { 18.5f, 7.5f }, { 18.5f, 0.5f } }, false));
         p.addRoundedRectangle (8.0f, 14.5f, 14.0f, 10.5f, 1.5f);
         return p;
     }

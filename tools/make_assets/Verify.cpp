@@ -56,6 +56,17 @@ namespace
         return "PNG without its end chunk";
     }
 
+    // A drawing that went wrong usually leaves nothing at all.
+    bool hasVisiblePixels (const juce::Image& image)
+    {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x)
+                if (pixels.getPixelColour (x, y).getAlpha() != 0)
+                    return true;
+        return false;
+    }
+
     void checkImage (const AssetSpec& spec, const juce::MemoryBlock& data, juce::StringArray& problems)
     {
         const auto damage = findPngDamage (data);
@@ -71,6 +82,8 @@ namespace
         else if (image.getWidth() != spec.width || image.getHeight() != spec.height)
             problems.add (juce::String (spec.name) + ": " + juce::String (image.getWidth()) + " x " + juce::String (image.getHeight())
                           + " pixels, expected " + juce::String (spec.width) + " x " + juce::String (spec.height));
+        else if (! hasVisiblePixels (image))
+            problems.add (juce::String (spec.name) + ": fully transparent");
     }
 
     void checkFont (const AssetSpec& spec, const juce::MemoryBlock& data, juce::StringArray& problems)
