@@ -86,6 +86,26 @@ namespace
         const float scale = w / 1024.0f;
         g.addTransform (juce::AffineTransform::scale (scale / 2.0f));   // layer pixels at 1024 x 335
 
+        // The editor lays faint plates over these places: give them a soft shadow outside and a
+        // lit upper edge, as if they stood slightly off the panel.
+        for (const auto& plate : { layout::envelopePlate, layout::learnPlate, layout::knobPlate, layout::headerPlate })
+        {
+            const auto area = doubled (plate);
+            {
+                juce::Graphics::ScopedSaveState state (g);
+                g.excludeClipRegion (area.toNearestInt());
+                juce::Path shape;
+                shape.addRoundedRectangle (area, 2.0f);
+                juce::DropShadow (juce::Colours::black.withAlpha (0.30f), 28, { 0, 8 }).drawForPath (g, shape);
+            }
+
+            juce::ColourGradient lit (juce::Colours::white.withAlpha (0.0f), area.getX(), 0.0f,
+                                      juce::Colours::white.withAlpha (0.0f), area.getRight(), 0.0f, false);
+            lit.addColour (0.5, juce::Colours::white.withAlpha (0.07f));
+            g.setGradientFill (lit);
+            g.fillRect (area.getX() + 2.0f, area.getY(), area.getWidth() - 4.0f, 1.5f);
+        }
+
         // Envelope display: a screen recessed into the first plate, with a faint grid on the
         // envelope's own drawing area (the control keeps 15 pixels inside its edges).
         {
