@@ -13,12 +13,12 @@ juce::Font FontSet::get (FontRole role, float height) const
 
 namespace
 {
-    AssetSpec image (const char* name, int width, int height, DrawFunction draw, const char* use)
+    AssetInfo image (const char* name, int width, int height, DrawFunction draw, const char* use)
     {
         return { name, AssetKind::image, width, height, draw, FontRole::label, use };
     }
 
-    AssetSpec font (const char* name, FontRole role, const char* use)
+    AssetInfo font (const char* name, FontRole role, const char* use)
     {
         return { name, AssetKind::font, 0, 0, nullptr, role, use };
     }
@@ -27,9 +27,9 @@ namespace
 // Sizes: an "@2x" image is drawn into the double-size background at its natural size, or scaled
 // down by half into its window rectangle, so it is twice the window pixels it covers. The
 // filmstrip is drawn unscaled into the 200-pixel Learn button, one square frame at a time.
-const std::vector<AssetSpec>& assetTable()
+const std::vector<AssetInfo>& assetTable()
 {
-    static const std::vector<AssetSpec> table {
+    static const std::vector<AssetInfo> table {
         image ("bg_l@2x.png", 2048, 670, drawBackground, "window background, stretched over the whole 1024 x 335 window"),
         image ("divider_A@2x.png", 352, 16, drawDivider, "rule under the SMOOTH, SC HPF and TREBLE labels"),
         image ("btn_load-save_default@2x.png", 192, 64, drawLoadSaveBackdrop, "backdrop behind the load and save buttons (96 x 32)"),
@@ -66,11 +66,11 @@ const std::vector<AssetSpec>& assetTable()
     return table;
 }
 
-const AssetSpec* findAsset (const juce::String& name)
+const AssetInfo* findAsset (const juce::String& name)
 {
-    for (const auto& spec : assetTable())
-        if (name == spec.name)
-            return &spec;
+    for (const auto& asset : assetTable())
+        if (name == asset.name)
+            return &asset;
 
     return nullptr;
 }

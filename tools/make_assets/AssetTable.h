@@ -33,7 +33,7 @@ enum class AssetKind
 };
 
 // One entry of the archive: what the editor asks for by name, and the pixel size it must have.
-struct AssetSpec
+struct AssetInfo
 {
     const char* name;
     AssetKind kind;
@@ -45,9 +45,9 @@ struct AssetSpec
 };
 
 // Every entry of Assets.vqa, in archive order. Drawing, packing and verification all read it.
-const std::vector<AssetSpec>& assetTable();
+const std::vector<AssetInfo>& assetTable();
 
-const AssetSpec* findAsset (const juce::String& name);
+const AssetInfo* findAsset (const juce::String& name);
 
 // Learn filmstrip geometry: square frames stacked top to bottom, one per 16 ms editor tick.
 constexpr int learnFrameSize = 200;

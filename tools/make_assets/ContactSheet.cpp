@@ -302,21 +302,21 @@ namespace
 juce::Image renderContactSheet (const ImageSet& images, const FontSet& fonts)
 {
     std::vector<Tile> tiles;
-    const AssetSpec* filmstrip = nullptr;
+    const AssetInfo* filmstrip = nullptr;
 
-    for (const auto& spec : assetTable())
+    for (const auto& asset : assetTable())
     {
-        if (spec.kind != AssetKind::image)
+        if (asset.kind != AssetKind::image)
             continue;
 
-        if (spec.draw == drawLearnFilmstrip)
+        if (asset.draw == drawLearnFilmstrip)
         {
-            filmstrip = &spec;
+            filmstrip = &asset;
             continue;
         }
 
-        tiles.push_back ({ spec.name, juce::String (spec.width) + " x " + juce::String (spec.height) + ": " + spec.use,
-                           imageNamed (images, spec.name), spec.draw == drawBackground ? 0.5f : 1.0f, {} });
+        tiles.push_back ({ asset.name, juce::String (asset.width) + " x " + juce::String (asset.height) + ": " + asset.use,
+                           imageNamed (images, asset.name), asset.draw == drawBackground ? 0.5f : 1.0f, {} });
     }
 
     // Flow the tiles into rows below the preview.
@@ -341,8 +341,8 @@ juce::Image renderContactSheet (const ImageSet& images, const FontSet& fonts)
     const int fontsTop = learnTop + 60 + learnFrameSize + 2 * gap;
 
     int fontRows = 0;
-    for (const auto& spec : assetTable())
-        if (spec.kind == AssetKind::font)
+    for (const auto& asset : assetTable())
+        if (asset.kind == AssetKind::font)
             ++fontRows;
 
     juce::Image sheet (juce::Image::RGB, sheetWidth, fontsTop + fontRows * 150 + margin, true);
@@ -407,18 +407,18 @@ juce::Image renderContactSheet (const ImageSet& images, const FontSet& fonts)
     }
 
     y = fontsTop;
-    for (const auto& spec : assetTable())
+    for (const auto& asset : assetTable())
     {
-        if (spec.kind != AssetKind::font)
+        if (asset.kind != AssetKind::font)
             continue;
 
-        const auto& typeface = fonts.typefaces[static_cast<int> (spec.font)];
-        drawCaption (g, fonts, spec.name,
-                     (typeface != nullptr ? typeface->getName() + " " + typeface->getStyle() : juce::String ("missing")) + ": " + spec.use,
+        const auto& typeface = fonts.typefaces[static_cast<int> (asset.font)];
+        drawCaption (g, fonts, asset.name,
+                     (typeface != nullptr ? typeface->getName() + " " + typeface->getStyle() : juce::String ("missing")) + ": " + asset.use,
                      { margin, y, sheetWidth - 2 * margin, 56 });
         g.setColour (labelColour);
-        g.setFont (fonts.get (spec.font, 48.0f));
-        g.drawText (spec.font == FontRole::label ? "SMOOTH  SC HPF  TREBLE  GAIN  MIX  LOOKAHEAD  LEARN"
+        g.setFont (fonts.get (asset.font, 48.0f));
+        g.drawText (asset.font == FontRole::label ? "SMOOTH  SC HPF  TREBLE  GAIN  MIX  LOOKAHEAD  LEARN"
                                                  : "Threshold: -32.5 dB  Release: 120 ms  Learning: hold to learn",
                     margin, y + 60, sheetWidth - 2 * margin, 64, juce::Justification::centredLeft, false);
         y += 150;

@@ -128,37 +128,37 @@ namespace
         std::vector<ArchiveEntry> entries;
         ImageSet images;
 
-        for (const auto& spec : assetTable())
+        for (const auto& asset : assetTable())
         {
             ArchiveEntry entry;
-            entry.name = spec.name;
+            entry.name = asset.name;
 
-            if (spec.kind == AssetKind::font)
+            if (asset.kind == AssetKind::font)
             {
-                entry.data = fonts.bytes[static_cast<int> (spec.font)];
+                entry.data = fonts.bytes[static_cast<int> (asset.font)];
             }
             else
             {
-                juce::Image image (juce::Image::ARGB, spec.width, spec.height, true);
+                juce::Image image (juce::Image::ARGB, asset.width, asset.height, true);
                 {
                     juce::Graphics g (image);
-                    spec.draw (g, spec.width, spec.height, fonts);
+                    asset.draw (g, asset.width, asset.height, fonts);
                 }
 
                 juce::File copy;
                 if (options.writeImages)
                 {
-                    copy = imageDirectory.getChildFile (juce::String (spec.name).replaceCharacter (' ', '_'));
+                    copy = imageDirectory.getChildFile (juce::String (asset.name).replaceCharacter (' ', '_'));
                     copy.getParentDirectory().createDirectory();
                 }
 
                 if (! writePng (image, copy, &entry.data))
                 {
-                    std::cerr << "make_assets: cannot encode " << spec.name << "\n";
+                    std::cerr << "make_assets: cannot encode " << asset.name << "\n";
                     return 1;
                 }
 
-                images[spec.name] = image;
+                images[asset.name] = image;
             }
 
             entries.push_back (std::move (entry));

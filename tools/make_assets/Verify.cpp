@@ -67,31 +67,31 @@ namespace
         return false;
     }
 
-    void checkImage (const AssetSpec& spec, const juce::MemoryBlock& data, juce::StringArray& problems)
+    void checkImage (const AssetInfo& asset, const juce::MemoryBlock& data, juce::StringArray& problems)
     {
         const auto damage = findPngDamage (data);
         if (damage.isNotEmpty())
         {
-            problems.add (juce::String (spec.name) + ": " + damage);
+            problems.add (juce::String (asset.name) + ": " + damage);
             return;
         }
 
         const auto image = juce::ImageFileFormat::loadFrom (data.getData(), data.getSize());
         if (! image.isValid())
-            problems.add (juce::String (spec.name) + ": does not decode");
-        else if (image.getWidth() != spec.width || image.getHeight() != spec.height)
-            problems.add (juce::String (spec.name) + ": " + juce::String (image.getWidth()) + " x " + juce::String (image.getHeight())
-                          + " pixels, expected " + juce::String (spec.width) + " x " + juce::String (spec.height));
+            problems.add (juce::String (asset.name) + ": does not decode");
+        else if (image.getWidth() != asset.width || image.getHeight() != asset.height)
+            problems.add (juce::String (asset.name) + ": " + juce::String (image.getWidth()) + " x " + juce::String (image.getHeight())
+                          + " pixels, expected " + juce::String (asset.width) + " x " + juce::String (asset.height));
         else if (! hasVisiblePixels (image))
-            problems.add (juce::String (spec.name) + ": fully transparent");
+            problems.add (juce::String (asset.name) + ": fully transparent");
     }
 
-    void checkFont (const AssetSpec& spec, const juce::MemoryBlock& data, juce::StringArray& problems)
+    void checkFont (const AssetInfo& asset, const juce::MemoryBlock& data, juce::StringArray& problems)
     {
         const auto typeface = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
         if (typeface == nullptr)
         {
-            problems.add (juce::String (spec.name) + ": not a font");
+            problems.add (juce::String (asset.name) + ": not a font");
             return;
         }
 
@@ -109,7 +109,7 @@ namespace
             juce::Path outline;
             if (glyphs[i] < 0 || ! typeface->getOutlineForGlyph (glyphs[i], outline) || outline.isEmpty())
             {
-                problems.add (juce::String (spec.name) + ": no outline for '" + juce::String::charToString (sample[i]) + "'");
+                problems.add (juce::String (asset.name) + ": no outline for '" + juce::String::charToString (sample[i]) + "'");
                 return;
             }
         }
@@ -148,19 +148,19 @@ juce::StringArray verifyArchive (const juce::File& archiveFile)
             problems.add (entry.name + ": not an entry the editor asks for");
     }
 
-    for (const auto& spec : table)
+    for (const auto& asset : table)
     {
-        const auto found = std::find_if (entries.begin(), entries.end(), [&spec] (const ArchiveEntry& e) { return e.name == spec.name; });
+        const auto found = std::find_if (entries.begin(), entries.end(), [&asset] (const ArchiveEntry& e) { return e.name == asset.name; });
         if (found == entries.end())
         {
-            problems.add (juce::String (spec.name) + ": missing");
+            problems.add (juce::String (asset.name) + ": missing");
             continue;
         }
 
-        if (spec.kind == AssetKind::image)
-            checkImage (spec, found->data, problems);
+        if (asset.kind == AssetKind::image)
+            checkImage (asset, found->data, problems);
         else
-            checkFont (spec, found->data, problems);
+            checkFont (asset, found->data, problems);
     }
 
     return problems;
