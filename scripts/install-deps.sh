@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang                        # libFuzzer for the archive fuzzer
     xvfb xauth                   # the Standalone window test
+    fonts-manrope fonts-inter    # free fonts packed into the asset archive
 )
 
 missing=()
