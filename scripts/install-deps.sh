@@ -9,6 +9,7 @@ packages=(
     clang                        # libFuzzer for the archive fuzzer
     xvfb xauth                   # the Standalone window test
     fonts-manrope fonts-inter    # free fonts packed into the asset archive
+    alsa-utils                   # its spoken WAV files are the demonstration's speech
 )
 
 missing=()
