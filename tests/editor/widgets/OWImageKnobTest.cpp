@@ -240,6 +240,22 @@ TEST_F (OWImageKnobInput, DoubleClickResetsToTheDefaultInAGestureOfItsOwn)
     EXPECT_EQ (repaints.count, 1);
 }
 
+// The framework delivers a double-click as press, release, press, double-click, release: the
+// reset's own gesture then sits inside the second press's gesture. The editor's delegate has to
+// cope with that nesting.
+TEST_F (OWImageKnobInput, DoubleClickAsTheFrameworkDeliversItNestsTheResetInThePress)
+{
+    delegate.defaults[knobIndex] = 0.7f;
+
+    knob.mouseDown (testmouse::at (knob, 10.0f, 10.0f));
+    knob.mouseUp (testmouse::at (knob, 10.0f, 10.0f));
+    knob.mouseDown (testmouse::at (knob, 10.0f, 10.0f, juce::ModifierKeys::leftButtonModifier, 2));
+    knob.mouseDoubleClick (testmouse::at (knob, 10.0f, 10.0f, juce::ModifierKeys::leftButtonModifier, 2));
+    knob.mouseUp (testmouse::at (knob, 10.0f, 10.0f, juce::ModifierKeys::leftButtonModifier, 2));
+
+    EXPECT_EQ (delegate.events(), (std::vector<Call> { begin(), end(), begin(), begin(), changed (0.7f), end(), end() }));
+}
+
 TEST_F (OWImageKnobInput, WheelStepsReportWithoutGesture)
 {
     struct Case
