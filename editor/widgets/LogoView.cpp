@@ -1,0 +1,3 @@
+#include "editor/widgets/LogoView.h"
+
+LogoView::~LogoView() = default;
