@@ -1,5 +1,5 @@
 // Feeds arbitrary files to the asset archive reader: opening, lookups, the cache, releasing and
-// image decoding must stay inside the file's bytes and never crash, whatever the file says.
+// image and font loading must stay inside the file's bytes and never crash, whatever the file says.
 
 #include "editor/assets/AssetArchive.h"
 
@@ -82,6 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto image = archive.loadImage (recordName.c_str());
     if (image.isValid())
         sink = sink + static_cast<uint32_t> (image.getWidth());
+
+    // Font bytes go through the font engine only after they were checked.
+    const auto font = archive.loadFont (recordName.c_str());
+    sink = sink + static_cast<uint32_t> (font.getTypefaceName().length());
 
     // The image entry was released: looking it up again reads the file afresh.
     int32_t again = -1;
