@@ -161,8 +161,9 @@ public:
         releaseCoef = coefficientFor (releaseSeconds);
     }
 
-    // slope = 1 / ratio - 1 (never positive for ratios of 1 and up).
-    void setRatio (float ratio) noexcept { slope = V (1.0f) / V (ratio) - V (1.0f); }
+    // slope = 1 / ratio - 1 (never positive for ratios of 1 and up), formed in double precision
+    // and stored in single: ratio 1.5 gives -0.33333334.
+    void setRatio (float ratio) noexcept { slope = V (static_cast<float> (1.0 / static_cast<double> (ratio) - 1.0)); }
 
     // One sample of both channels' band vectors of this group. keptP and keptQ are the parts of
     // the (lookahead-delayed) bands that stay.

@@ -29,8 +29,11 @@ NoiseReducer::NoiseReducer()
 void NoiseReducer::setSampleRate (double rate) noexcept
 {
     sampleRate = rate;
-    // Limited only so that an absurd rate still converts to a float without overflow.
-    const auto singleRate = static_cast<float> (std::fmin (rate, 1.0e30));
+
+    // Callers pass 44100 Hz and up; anything else is only kept from overflowing or indexing
+    // outside a buffer (lengths are limited further down).
+    const auto usableRate = rate >= 0.0 ? std::fmin (rate, 1.0e30) : 0.0;
+    const auto singleRate = static_cast<float> (usableRate);
 
     for (auto& block : blocks)
         block.setSectionSampleRates (singleRate);
@@ -38,7 +41,7 @@ void NoiseReducer::setSampleRate (double rate) noexcept
     for (auto& group : bandGroups)
         group.setSampleRate (Float4 (singleRate));
 
-    const auto delay = lookaheadSamplesFor (rate, lookaheadSeconds);
+    const auto delay = lookaheadSamplesFor (usableRate, lookaheadSeconds);
     for (auto& line : lookaheadLines)
         line.setDelay (delay);
 }
