@@ -1,0 +1,125 @@
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "processor/BandGroup.h"
+#include "processor/CrossoverBlock.h"
+
+// Nanoseconds per stereo sample for the two heavy parts of the per-sample path, once with the
+// native vector body and once with the portable one.
+
+namespace
+{
+constexpr int blockSize = 512;
+
+std::vector<float> noise (int count, unsigned seed)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+    std::vector<float> samples (static_cast<size_t> (count));
+    for (auto& s : samples)
+        s = dist (rng);
+    return samples;
+}
+
+template <typename V>
+struct StereoSplit
+{
+    std::array<BasicCrossoverBlock<V>, 4> blocks;
+
+    StereoSplit()
+    {
+        setCrossoverFrequencies (blocks[0], blocks[1], crossoverDesignTable);
+        setCrossoverFrequencies (blocks[2], blocks[3], crossoverDesignTable);
+    }
+
+    void process (float x, BasicCrossoverBlock<V>& coarse, BasicCrossoverBlock<V>& fine, std::array<V, 4>& bands) noexcept
+    {
+        V o1, o2, o3, o4;
+        coarse.processSample (V (x), o1, o2, o3, o4);
+        fine.processSample (V (o1.lane (0), o2.lane (0), o3.lane (0), o4.lane (0)), bands[0], bands[1], bands[2], bands[3]);
+    }
+};
+
+void setPerStereoSample (benchmark::State& state)
+{
+    // Inverted rate of blockSize x 1e-9 per iteration: nanoseconds per stereo sample.
+    state.counters["ns_per_stereo_sample"] = benchmark::Counter (blockSize * 1.0e-9,
+                                                                 benchmark::Counter::kIsIterationInvariantRate
+                                                                     | benchmark::Counter::kInvert);
+}
+
+template <typename V>
+void crossoverSplit (benchmark::State& state)
+{
+    const auto split = std::make_unique<StereoSplit<V>>();
+    const auto left = noise (blockSize, 1), right = noise (blockSize, 2);
+    std::array<V, 4> bands1, bands2;
+
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < blockSize; ++i)
+        {
+            split->process (left[i], split->blocks[0], split->blocks[1], bands1);
+            split->process (right[i], split->blocks[2], split->blocks[3], bands2);
+            benchmark::DoNotOptimize (bands1);
+            benchmark::DoNotOptimize (bands2);
+        }
+    }
+
+    setPerStereoSample (state);
+}
+
+template <typename V>
+void bandGroups (benchmark::State& state)
+{
+    auto groups = std::make_unique<std::array<BasicBandGroup<V>, 4>>();
+    std::array<BasicDetectionFilter<V>, 4> filters;
+
+    for (size_t j = 0; j < 4; ++j)
+    {
+        auto& g = (*groups)[j];
+        g.setSampleRate (V (44100.0f));
+        g.setRatio (1.5f);
+        g.setKnee (4.0f);
+        g.setThreshold (V (-60.0f, -70.0f, -50.0f, -80.0f));
+        g.setAttackSeconds (10.0f / 2197.0f);
+        g.setReleaseSeconds (100.0f / 2197.0f);
+        filters[j].design (50.0f, 44100.0);
+    }
+
+    const auto input = noise (blockSize * 8, 3);
+
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < blockSize; ++i)
+        {
+            const auto* s = input.data() + 8 * i;
+            float wet1 = 0.0f, wet2 = 0.0f;
+
+            for (size_t j = 0; j < 4; ++j)
+            {
+                V kept1, kept2;
+                (*groups)[j].processFrame (V (s[0], s[1], s[2], s[3]), V (s[4], s[5], s[6], s[7]), filters[j], true, true, kept1, kept2);
+                wet1 += kept1.lane (0);
+                wet2 += kept2.lane (3);
+            }
+
+            benchmark::DoNotOptimize (wet1);
+            benchmark::DoNotOptimize (wet2);
+        }
+    }
+
+    setPerStereoSample (state);
+}
+} // namespace
+
+BENCHMARK (crossoverSplit<Float4>)->Name ("CrossoverSplitStereo/native");
+BENCHMARK (crossoverSplit<PortableFloat4>)->Name ("CrossoverSplitStereo/portable");
+BENCHMARK (bandGroups<Float4>)->Name ("FourBandGroupsStereo/native");
+BENCHMARK (bandGroups<PortableFloat4>)->Name ("FourBandGroupsStereo/portable");
+
+BENCHMARK_MAIN();
