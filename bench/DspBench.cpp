@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
 #include <memory>
@@ -59,6 +60,9 @@ void crossoverSplit (benchmark::State& state)
     const auto left = noise (blockSize, 1), right = noise (blockSize, 2);
     std::array<V, 4> bands1, bands2;
 
+    // As on the render thread: denormals flushed.
+    const juce::ScopedNoDenormals noDenormals;
+
     for (auto _ : state)
     {
         for (size_t i = 0; i < blockSize; ++i)
@@ -73,7 +77,7 @@ void crossoverSplit (benchmark::State& state)
     setPerStereoSample (state);
 }
 
-template <typename V>
+template <typename V, bool sideBySide>
 void bandGroups (benchmark::State& state)
 {
     auto groups = std::make_unique<std::array<BasicBandGroup<V>, 4>>();
@@ -93,6 +97,9 @@ void bandGroups (benchmark::State& state)
 
     const auto input = noise (blockSize * 8, 3);
 
+    // As on the render thread: denormals flushed.
+    const juce::ScopedNoDenormals noDenormals;
+
     for (auto _ : state)
     {
         for (size_t i = 0; i < blockSize; ++i)
@@ -100,12 +107,33 @@ void bandGroups (benchmark::State& state)
             const auto* s = input.data() + 8 * i;
             float wet1 = 0.0f, wet2 = 0.0f;
 
-            for (size_t j = 0; j < 4; ++j)
+            if constexpr (sideBySide)
             {
-                V kept1, kept2;
-                (*groups)[j].processFrame (V (s[0], s[1], s[2], s[3]), V (s[4], s[5], s[6], s[7]), filters[j], true, true, kept1, kept2);
-                wet1 += kept1.lane (0);
-                wet2 += kept2.lane (3);
+                std::array<V, 4> p, q, kept1, kept2;
+                for (size_t j = 0; j < 4; ++j)
+                {
+                    p[j] = V (s[j], s[j + 1], s[j + 2], s[j + 3]);
+                    q[j] = V (s[j + 4], s[j + 3], s[j + 2], s[j + 1]);
+                }
+
+                processBandGroups (*groups, filters, p, q, true, true, kept1, kept2);
+
+                for (size_t j = 0; j < 4; ++j)
+                {
+                    wet1 += kept1[j].lane (0);
+                    wet2 += kept2[j].lane (3);
+                }
+            }
+            else
+            {
+                for (size_t j = 0; j < 4; ++j)
+                {
+                    V kept1, kept2;
+                    (*groups)[j].processFrame (V (s[j], s[j + 1], s[j + 2], s[j + 3]), V (s[j + 4], s[j + 3], s[j + 2], s[j + 1]),
+                                               filters[j], true, true, kept1, kept2);
+                    wet1 += kept1.lane (0);
+                    wet2 += kept2.lane (3);
+                }
             }
 
             benchmark::DoNotOptimize (wet1);
@@ -119,7 +147,9 @@ void bandGroups (benchmark::State& state)
 
 BENCHMARK (crossoverSplit<Float4>)->Name ("CrossoverSplitStereo/native");
 BENCHMARK (crossoverSplit<PortableFloat4>)->Name ("CrossoverSplitStereo/portable");
-BENCHMARK (bandGroups<Float4>)->Name ("FourBandGroupsStereo/native");
-BENCHMARK (bandGroups<PortableFloat4>)->Name ("FourBandGroupsStereo/portable");
+BENCHMARK (bandGroups<Float4, false>)->Name ("FourBandGroupsStereo/native");
+BENCHMARK (bandGroups<PortableFloat4, false>)->Name ("FourBandGroupsStereo/portable");
+BENCHMARK (bandGroups<Float4, true>)->Name ("FourBandGroupsSideBySide/native");
+BENCHMARK (bandGroups<PortableFloat4, true>)->Name ("FourBandGroupsSideBySide/portable");
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include "processor/AlignedBuffer.h"
 #include "processor/Lookahead.h"
 #include "processor/VectorMaths.h"
+#include "processor/VectorPack.h"
 
 // Second-order high-pass on the linked detection level of one band group (four lanes, four bands).
 // The feedback coefficients are stored negated: out = c1 y1 + c2 y2 + b0 x + b1 x1 + b2 x2.
@@ -34,13 +35,18 @@ struct BasicDetectionFilter
         c2 = (-((V (1.0f) - root2 * k) + kk)) / d;
     }
 
-    V process (V x) noexcept
+    V process (V x) noexcept { return step (x, b0, b1, b2, c1, c2, y1, y2, x1, x2); }
+
+    // The section on any vector type (a single filter or several side by side).
+    template <typename W>
+    static W step (W x, const W& b0_, const W& b1_, const W& b2_, const W& c1_, const W& c2_,
+                   W& y1_, W& y2_, W& x1_, W& x2_) noexcept
     {
-        const auto out = ((((c1 * y1 + c2 * y2) + b0 * x) + b1 * x1) + b2 * x2);
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = out;
+        const auto out = ((((c1_ * y1_ + c2_ * y2_) + b0_ * x) + b1_ * x1_) + b2_ * x2_);
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = y1_;
+        y1_ = out;
         return out;
     }
 };
@@ -175,24 +181,40 @@ public:
         if (hpfOn)
             level = filter.process (level);
 
-        const auto silent = lessEqual4 (level, V (0.0f));
-        const auto x = toDecibels4 (max4 (level, V::fromBits (0x00800000u)));
+        const auto g = gainFor (level, threshold, slope, kneeHalfWidth, kneeDivisor, kneeLow, kneeHigh,
+                                attackCoef, releaseCoef, smoothState);
+        keepBands (g, p, q, lookaheadOn, keptP, keptQ);
+    }
 
-        const auto overThreshold = x - threshold;
-        const auto linear = overThreshold * slope;
-        const auto kneeOffset = overThreshold + kneeHalfWidth;
-        const auto knee = ((kneeOffset * kneeOffset) * slope) / kneeDivisor;
+    // The gain computer on the linked (and filtered) level, on any vector type: the soft-knee
+    // reduction, its smoothed square and the gain 10^(-r/20) that it leaves.
+    template <typename W>
+    static W gainFor (W level, const W& threshold_, const W& slope_, const W& kneeHalfWidth_, const W& kneeDivisor_,
+                      const W& kneeLow_, const W& kneeHigh_, const W& attackCoef_, const W& releaseCoef_,
+                      W& smoothState_) noexcept
+    {
+        const auto silent = lessEqual4 (level, W (0.0f));
+        const auto x = toDecibels4 (max4 (level, W::fromBits (0x00800000u)));
 
-        auto y = select4 (greaterEqual4 (x, kneeHigh), linear, and4 (greaterEqual4 (x, kneeLow), knee));
+        const auto overThreshold = x - threshold_;
+        const auto linear = overThreshold * slope_;
+        const auto kneeOffset = overThreshold + kneeHalfWidth_;
+        const auto knee = ((kneeOffset * kneeOffset) * slope_) / kneeDivisor_;
+
+        auto y = select4 (greaterEqual4 (x, kneeHigh_), linear, and4 (greaterEqual4 (x, kneeLow_), knee));
         y = andNot4 (silent, y);
 
         // Attack only while the reduction grows; equality counts as release.
         const auto e = y * y;
-        const auto c = select4 (lessThan4 (smoothState, e), attackCoef, releaseCoef);
-        smoothState = (V (1.0f) - c) * smoothState + c * e;
+        const auto c = select4 (lessThan4 (smoothState_, e), attackCoef_, releaseCoef_);
+        smoothState_ = (W (1.0f) - c) * smoothState_ + c * e;
 
-        const auto g = fromDecibels4 (-sqrt4 (smoothState));
+        return fromDecibels4 (-sqrt4 (smoothState_));
+    }
 
+    // Delays the bands through the rings while lookahead is on and keeps band - g x band.
+    void keepBands (V g, V p, V q, bool lookaheadOn, V& keptP, V& keptQ) noexcept
+    {
         if (lookaheadOn)
         {
             p = rings[0].process (p);
@@ -241,3 +263,60 @@ private:
 using DetectionFilter = BasicDetectionFilter<Float4>;
 using BandRing = BasicBandRing<Float4>;
 using BandGroup = BasicBandGroup<Float4>;
+
+// processFrame for several band groups of one sample at once, group i with filter i and band
+// vectors p[i], q[i]. The same operations per lane as processFrame, evaluated side by side so that
+// the independent groups overlap.
+template <typename V, std::size_t N>
+void processBandGroups (std::array<BasicBandGroup<V>, N>& groups, std::array<BasicDetectionFilter<V>, N>& filters,
+                        const std::array<V, N>& p, const std::array<V, N>& q, bool hpfOn, bool lookaheadOn,
+                        std::array<V, N>& keptP, std::array<V, N>& keptQ) noexcept
+{
+    using W = VectorPack<V, N>;
+
+    const auto fromGroups = [&groups] (V BasicBandGroup<V>::* field)
+    {
+        W w;
+        for (std::size_t i = 0; i < N; ++i)
+            w.v[i] = groups[i].*field;
+        return w;
+    };
+
+    const auto fromFilters = [&filters] (V BasicDetectionFilter<V>::* field)
+    {
+        W w;
+        for (std::size_t i = 0; i < N; ++i)
+            w.v[i] = filters[i].*field;
+        return w;
+    };
+
+    auto level = (abs4 (W (p)) + abs4 (W (q))) * W (0.5f);
+
+    if (hpfOn)
+    {
+        using F = BasicDetectionFilter<V>;
+        auto y1 = fromFilters (&F::y1), y2 = fromFilters (&F::y2), x1 = fromFilters (&F::x1), x2 = fromFilters (&F::x2);
+        level = F::step (level, fromFilters (&F::b0), fromFilters (&F::b1), fromFilters (&F::b2),
+                         fromFilters (&F::c1), fromFilters (&F::c2), y1, y2, x1, x2);
+
+        for (std::size_t i = 0; i < N; ++i)
+        {
+            filters[i].y1 = y1.v[i];
+            filters[i].y2 = y2.v[i];
+            filters[i].x1 = x1.v[i];
+            filters[i].x2 = x2.v[i];
+        }
+    }
+
+    using G = BasicBandGroup<V>;
+    auto smoothState = fromGroups (&G::smoothState);
+    const auto g = G::gainFor (level, fromGroups (&G::threshold), fromGroups (&G::slope), fromGroups (&G::kneeHalfWidth),
+                               fromGroups (&G::kneeDivisor), fromGroups (&G::kneeLow), fromGroups (&G::kneeHigh),
+                               fromGroups (&G::attackCoef), fromGroups (&G::releaseCoef), smoothState);
+
+    for (std::size_t i = 0; i < N; ++i)
+    {
+        groups[i].smoothState = smoothState.v[i];
+        groups[i].keepBands (g.v[i], p[i], q[i], lookaheadOn, keptP[i], keptQ[i]);
+    }
+}

@@ -280,3 +280,59 @@ TEST (BandGroup, NativeBodyGivesThePortableBits)
     }
 }
 } // namespace
+
+namespace
+{
+TEST (BandGroup, SideBySideProcessingGivesTheBitsOfOneGroupAtATime)
+{
+    using Groups = std::array<BandGroup, 4>;
+    using Filters = std::array<DetectionFilter, 4>;
+    const auto oneByOne = std::make_unique<Groups>();
+    const auto sideBySide = std::make_unique<Groups>();
+    Filters filtersA, filtersB;
+
+    for (size_t j = 0; j < 4; ++j)
+    {
+        for (auto* groups : { oneByOne.get(), sideBySide.get() })
+        {
+            auto& g = (*groups)[j];
+            g.setSampleRate (Float4 (48000.0f));
+            g.setRatio (2.0f + static_cast<float> (j));
+            g.setKnee (4.0f);
+            g.setThreshold (Float4 (-50.0f - 10.0f * static_cast<float> (j), -70.0f, -20.0f, -100.0f));
+            g.setAttackSeconds (1.0f / 2197.0f);
+            g.setReleaseSeconds (50.0f / 2197.0f);
+        }
+
+        filtersA[j].design (80.0f, 48000.0);
+        filtersB[j].design (80.0f, 48000.0);
+    }
+
+    std::mt19937 rng (9);
+    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+
+    for (int n = 0; n < 10000; ++n)
+    {
+        const auto hpf = (n / 1000) % 2 == 1;
+        const auto lookahead = (n / 2500) % 2 == 0;
+        const auto scale = n % 3000 < 1500 ? 1.0e-4f : 1.0f;
+
+        std::array<Float4, 4> p, q, keptP, keptQ;
+        for (auto* v : { &p, &q })
+            for (auto& x : *v)
+                x = Float4 (dist (rng) * scale, dist (rng) * scale, n % 7 == 0 ? 0.0f : dist (rng), dist (rng) * scale);
+
+        processBandGroups (*sideBySide, filtersB, p, q, hpf, lookahead, keptP, keptQ);
+
+        for (size_t j = 0; j < 4; ++j)
+        {
+            Float4 a, b;
+            (*oneByOne)[j].processFrame (p[j], q[j], filtersA[j], hpf, lookahead, a, b);
+            ASSERT_TRUE (sameLanes (a, keptP[j])) << n << " group " << j;
+            ASSERT_TRUE (sameLanes (b, keptQ[j])) << n << " group " << j;
+            ASSERT_TRUE (sameLanes ((*oneByOne)[j].smoothState, (*sideBySide)[j].smoothState)) << n;
+            ASSERT_TRUE (sameLanes (filtersA[j].y1, filtersB[j].y1) && sameLanes (filtersA[j].x2, filtersB[j].x2)) << n;
+        }
+    }
+}
+} // namespace
