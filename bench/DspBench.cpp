@@ -26,25 +26,6 @@ std::vector<float> noise (int count, unsigned seed)
     return samples;
 }
 
-template <typename V>
-struct StereoSplit
-{
-    std::array<BasicCrossoverBlock<V>, 4> blocks;
-
-    StereoSplit()
-    {
-        setCrossoverFrequencies (blocks[0], blocks[1], crossoverDesignTable);
-        setCrossoverFrequencies (blocks[2], blocks[3], crossoverDesignTable);
-    }
-
-    void process (float x, BasicCrossoverBlock<V>& coarse, BasicCrossoverBlock<V>& fine, std::array<V, 4>& bands) noexcept
-    {
-        V o1, o2, o3, o4;
-        coarse.processSample (V (x), o1, o2, o3, o4);
-        fine.processSample (V (o1.lane (0), o2.lane (0), o3.lane (0), o4.lane (0)), bands[0], bands[1], bands[2], bands[3]);
-    }
-};
-
 void setPerStereoSample (benchmark::State& state)
 {
     // Inverted rate of blockSize x 1e-9 per iteration: nanoseconds per stereo sample.
@@ -56,7 +37,11 @@ void setPerStereoSample (benchmark::State& state)
 template <typename V>
 void crossoverSplit (benchmark::State& state)
 {
-    const auto split = std::make_unique<StereoSplit<V>>();
+    auto blocks = std::make_unique<std::array<BasicCrossoverBlock<V>, 4>>();
+    auto& b = *blocks;
+    setCrossoverFrequencies (b[0], b[1], crossoverDesignTable);
+    setCrossoverFrequencies (b[2], b[3], crossoverDesignTable);
+
     const auto left = noise (blockSize, 1), right = noise (blockSize, 2);
     std::array<V, 4> bands1, bands2;
 
@@ -67,8 +52,8 @@ void crossoverSplit (benchmark::State& state)
     {
         for (size_t i = 0; i < blockSize; ++i)
         {
-            split->process (left[i], split->blocks[0], split->blocks[1], bands1);
-            split->process (right[i], split->blocks[2], split->blocks[3], bands2);
+            splitSample (b[0], b[1], left[i], bands1);
+            splitSample (b[2], b[3], right[i], bands2);
             benchmark::DoNotOptimize (bands1);
             benchmark::DoNotOptimize (bands2);
         }

@@ -167,3 +167,13 @@ void setCrossoverFrequencies (BasicCrossoverBlock<V>& coarse, BasicCrossoverBloc
 using FilterSection = BasicFilterSection<Float4>;
 using CrossoverNode = BasicCrossoverNode<Float4>;
 using CrossoverBlock = BasicCrossoverBlock<Float4>;
+
+// One channel's 16 bands for one sample: the coarse block on x in all four lanes, then the fine
+// block on lane 0 of the four coarse outputs. Fine output j lane k is band 4k + j.
+template <typename V>
+void splitSample (BasicCrossoverBlock<V>& coarse, BasicCrossoverBlock<V>& fine, float x, std::array<V, 4>& bands) noexcept
+{
+    V o1, o2, o3, o4;
+    coarse.processSample (V (x), o1, o2, o3, o4);
+    fine.processSample (firstLanes4 (o1, o2, o3, o4), bands[0], bands[1], bands[2], bands[3]);
+}

@@ -159,6 +159,12 @@ inline PortableFloat4 shiftLeft4 (PortableFloat4 a) noexcept { return PortableFl
 template <int shift>
 inline PortableFloat4 shiftRightLogical4 (PortableFloat4 a) noexcept { return PortableFloat4::zipBits (a, a, [] (uint32_t x, uint32_t) { return x >> shift; }); }
 
+// (lane 0 of a, lane 0 of b, lane 0 of c, lane 0 of d).
+inline PortableFloat4 firstLanes4 (PortableFloat4 a, PortableFloat4 b, PortableFloat4 c, PortableFloat4 d) noexcept
+{
+    return { a.v[0], b.v[0], c.v[0], d.v[0] };
+}
+
 // Lane i of the result is lane i of data[lane i of indices]; the indices are integer lanes that
 // the caller has already limited to the array.
 inline PortableFloat4 gatherLanes4 (const PortableFloat4* data, PortableFloat4 indices) noexcept
@@ -236,6 +242,11 @@ inline SseFloat4 shiftLeft4 (SseFloat4 a) noexcept { return _mm_castsi128_ps (_m
 
 template <int shift>
 inline SseFloat4 shiftRightLogical4 (SseFloat4 a) noexcept { return _mm_castsi128_ps (_mm_srli_epi32 (_mm_castps_si128 (a.v), shift)); }
+
+inline SseFloat4 firstLanes4 (SseFloat4 a, SseFloat4 b, SseFloat4 c, SseFloat4 d) noexcept
+{
+    return _mm_movelh_ps (_mm_unpacklo_ps (a.v, b.v), _mm_unpacklo_ps (c.v, d.v));
+}
 
 inline SseFloat4 gatherLanes4 (const SseFloat4* data, SseFloat4 indices) noexcept
 {
@@ -335,6 +346,11 @@ inline NeonFloat4 shiftLeft4 (NeonFloat4 a) noexcept { return vreinterpretq_f32_
 
 template <int shift>
 inline NeonFloat4 shiftRightLogical4 (NeonFloat4 a) noexcept { return vreinterpretq_f32_u32 (vshrq_n_u32 (vreinterpretq_u32_f32 (a.v), shift)); }
+
+inline NeonFloat4 firstLanes4 (NeonFloat4 a, NeonFloat4 b, NeonFloat4 c, NeonFloat4 d) noexcept
+{
+    return vcombine_f32 (vget_low_f32 (vzip1q_f32 (a.v, b.v)), vget_low_f32 (vzip1q_f32 (c.v, d.v)));
+}
 
 inline NeonFloat4 gatherLanes4 (const NeonFloat4* data, NeonFloat4 indices) noexcept
 {

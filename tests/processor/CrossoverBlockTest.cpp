@@ -28,17 +28,32 @@ struct ChannelSplit
 
     std::array<V, 4> process (float x)
     {
-        V o1, o2, o3, o4;
-        coarse.processSample (V (x), o1, o2, o3, o4);
-
         std::array<V, 4> bands;
-        fine.processSample (V (o1.lane (0), o2.lane (0), o3.lane (0), o4.lane (0)), bands[0], bands[1], bands[2], bands[3]);
+        splitSample (coarse, fine, x, bands);
         return bands;
     }
 };
 
 // Band b is fine output b % 4, lane b / 4.
 float band (const std::array<Float4, 4>& bands, int b) { return bands[static_cast<size_t> (b % 4)].lane (b / 4); }
+
+TEST (CrossoverBlock, SplitFeedsLaneZeroOfTheCoarseOutputsToTheFineBlock)
+{
+    ChannelSplit<Float4> split (44100.0f);
+    CrossoverBlock coarse = split.coarse, fine = split.fine;
+
+    for (int n = 0; n < 200; ++n)
+    {
+        const auto x = n == 3 ? 1.0f : 0.25f * static_cast<float> (n % 5);
+        const auto bands = split.process (x);
+
+        Float4 o1, o2, o3, o4, b1, b2, b3, b4;
+        coarse.processSample (Float4 (x), o1, o2, o3, o4);
+        fine.processSample (Float4 (o1.lane (0), o2.lane (0), o3.lane (0), o4.lane (0)), b1, b2, b3, b4);
+
+        ASSERT_TRUE (sameLanes (bands[0], b1) && sameLanes (bands[1], b2) && sameLanes (bands[2], b3) && sameLanes (bands[3], b4)) << n;
+    }
+}
 
 TEST (CrossoverBlock, FineBlockOutputsSumToAFlatMagnitudeInEveryLane)
 {

@@ -221,5 +221,8 @@ TEST (VectorMaths, NativeLaneOperationsGiveThePortableBits)
     expectNativeMatchesPortable ("negation", [] (auto v) { return -v; });
     expectNativeMatchesPortable ("truncateToInt4", [] (auto v) { return truncateToInt4 (v); });
     expectNativeMatchesPortable ("intToFloat4", [] (auto v) { return intToFloat4 (v); });
+    expectNativeMatchesPortable ("firstLanes4", [] (auto v) { return firstLanes4 (v, -v, v * v, abs4 (v) + v); });
+    expectNativeMatchesPortable ("equalInt4", pairs ([] (auto a, auto b) { return equalInt4 (a, b); }));
+    expectNativeMatchesPortable ("shifts", [] (auto v) { return addInt4 (shiftLeft4<23> (v), shiftRightLogical4<9> (v)); });
 }
 } // namespace
