@@ -1,4 +1,5 @@
 #include "editor/InfoView.h"
+#include "editor/BlockFont.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +18,6 @@ struct ProbeInfoView : public InfoView
     using InfoView::valueText;
     using InfoView::widestValueText;
 };
-
-// A font whose every glyph is a solid block half its height wide, so text widths and positions
-// are exact numbers.
-juce::Font makeBlockFont (float height)
-{
-    auto* typeface = new juce::CustomTypeface();
-    typeface->setCharacteristics ("Block", 0.8f, false, false, ' ');
-    juce::Path block;
-    block.addRectangle (0.0f, -0.8f, 0.5f, 1.0f);
-    for (juce::juce_wchar c = '!'; c <= 'z'; ++c)
-        typeface->addGlyph (c, block, 0.5f);
-    typeface->addGlyph (' ', juce::Path(), 0.5f);
-
-    return juce::Font (juce::Typeface::Ptr (typeface)).withHeight (height);
-}
 
 // The inked extent of an image region: first and last inked column and row, or -1.
 struct Ink
