@@ -32,6 +32,8 @@ HushlonAudioProcessor::HushlonAudioProcessor()
 
     learnPressed = getParameters()[paramLearn]->getValue() > 0.5f ? 1 : 0;
 
+    designCrossovers();
+
     stampActivity();
 }
 
@@ -41,13 +43,26 @@ const juce::String HushlonAudioProcessor::getName() const { return "Hushlon"; }
 
 void HushlonAudioProcessor::prepareToPlay (double sampleRate, int)
 {
-    // The DSP is designed for 44.1 kHz and up; slower hosts run it at 44.1 kHz.
-    const auto rate = juce::jmax (sampleRate, 44100.0);
+    // The DSP is designed for 44.1 kHz and up; slower hosts (and a rate that is not a number)
+    // run it at 44.1 kHz.
+    const auto rate = sampleRate >= 44100.0 ? sampleRate : 44100.0;
 
     if (rate == lastSampleRate)
         return;
 
     lastSampleRate = rate;
+    noiseReducer.setSampleRate (rate);
+    designCrossovers();
+
+    const auto latency = noiseReducer.lookaheadOn ? noiseReducer.lookaheadLines[0].getDelay() : 0;
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+}
+
+void HushlonAudioProcessor::designCrossovers() noexcept
+{
+    setCrossoverFrequencies (noiseReducer.coarseBlock (0), noiseReducer.fineBlock (0), crossoverDesignTable);
+    setCrossoverFrequencies (noiseReducer.coarseBlock (1), noiseReducer.fineBlock (1), crossoverDesignTable);
 }
 
 void HushlonAudioProcessor::releaseResources() {}

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "processor/LearnState.h"
+#include "processor/NoiseReducer.h"
 #include "processor/ParameterTable.h"
 
 class HushlonAudioProcessor final : public juce::AudioProcessor
@@ -53,11 +54,19 @@ public:
 
     static const std::array<float, 15> defaultCrossoverFrequencies;
 
+    // The sample rate last applied to the DSP.
+    double getDspSampleRate() const noexcept { return lastSampleRate; }
+
+    // All DSP state; designed for 44100 Hz at construction, redesigned by prepareToPlay.
+    const NoiseReducer& getNoiseReducer() const noexcept { return noiseReducer; }
+
 private:
     void stampActivity();
+    void designCrossovers() noexcept;
 
     double lastSampleRate = 44100.0;
     bool lookaheadLatencyOn = false;
+    NoiseReducer noiseReducer;
     std::array<float, 15> crossoverFrequencies = defaultCrossoverFrequencies;
     int32_t learnPressed = 0;
     bool reservedFlag = false;

@@ -1,5 +1,7 @@
 #include "editor/assets/AssetArchive.h"
 
+#include "editor/assets/ImageDataCheck.h"
+
 #include <unistd.h>
 
 #if JUCE_LINUX || JUCE_BSD
@@ -206,7 +208,7 @@ juce::Image AssetArchive::loadImage (const char* name)
     const auto* data = getResource (name, size);
 
     juce::Image image;
-    if (data != nullptr && size >= 5)
+    if (data != nullptr && size >= 5 && isSafeToDecodeImage (data, static_cast<size_t> (size)))
         image = juce::ImageFileFormat::loadFrom (data, static_cast<size_t> (size));
 
     releaseResource (name);

@@ -60,6 +60,16 @@ std::vector<uint8_t> pngBytes (int w, int h)
     return { begin, begin + out.getDataSize() };
 }
 
+std::vector<uint8_t> jpegBytes (int w, int h)
+{
+    juce::Image image (juce::Image::RGB, w, h, true);
+    image.clear (image.getBounds(), juce::Colours::white);
+    juce::MemoryOutputStream out;
+    juce::JPEGImageFormat().writeImageToStream (image, out);
+    const auto* begin = static_cast<const uint8_t*> (out.getData());
+    return { begin, begin + out.getDataSize() };
+}
+
 std::vector<uint8_t> systemFontBytes()
 {
     for (const auto* path : { "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
@@ -313,8 +323,47 @@ TEST (AssetArchive, LoadsImagesAndNeverKeepsThemCached)
         EXPECT_FALSE (archive.loadImage (name).isValid()) << name;
 
     // Released after decoding: a later lookup reads the file again.
+    // (Byte 1 of the PNG is its 'P'.)
     patchFile (file, 32 + 72 * 4 + 1, "X");
     EXPECT_EQ (static_cast<const char*> (lookUp (archive, "knob@2x.png").data)[1], 'X');
+}
+
+// Damaged pictures must come back invalid; the framework's decoders would crash on some of them.
+TEST (AssetArchive, DamagedImagesAreInvalidNotFatal)
+{
+    const auto png = pngBytes (8, 8);
+    const auto jpeg = jpegBytes (16, 16);
+
+    auto badHeaderCrc = png;
+    badHeaderCrc.at (12) = '!'; // chunk type "IHDR" becomes "!HDR"
+    auto badDataCrc = png;
+    badDataCrc.at (png.size() - 20) ^= 0xff;
+    const std::vector<uint8_t> truncatedPng (png.begin(), png.begin() + static_cast<std::ptrdiff_t> (png.size() / 2));
+    auto hugePng = png;
+    hugePng.at (16) = 0x7f; // width far beyond any picture; the header CRC is broken too
+    std::vector<uint8_t> notReallyPng { 'x', 'P', 'N', 'G', 1, 2, 3, 4, 5, 6 };
+    const std::vector<uint8_t> truncatedJpeg (jpeg.begin(), jpeg.begin() + 30);
+
+    ScratchFolder scratch;
+    const auto file = scratch.folder.getChildFile ("Assets.vqa");
+    ArchiveWriter writer;
+    writer.add ("badHeaderCrc", badHeaderCrc)
+        .add ("badDataCrc", badDataCrc)
+        .add ("truncatedPng", truncatedPng)
+        .add ("hugePng", hugePng)
+        .add ("notReallyPng", notReallyPng)
+        .add ("truncatedJpeg", truncatedJpeg)
+        .add ("jpeg", jpeg);
+    ASSERT_TRUE (writer.writeTo (file));
+
+    AssetArchive archive (file.getFullPathName());
+    for (const auto* name : { "badHeaderCrc", "badDataCrc", "truncatedPng", "hugePng", "notReallyPng", "truncatedJpeg" })
+        EXPECT_FALSE (archive.loadImage (name).isValid()) << name;
+
+    const auto decoded = archive.loadImage ("jpeg");
+    ASSERT_TRUE (decoded.isValid());
+    EXPECT_EQ (decoded.getWidth(), 16);
+    EXPECT_EQ (decoded.getHeight(), 16);
 }
 
 TEST (AssetArchive, LoadsFontsAndKeepsThemCached)

@@ -1,6 +1,7 @@
 #include "editor/widgets/OWBackground.h"
 #include "editor/widgets/OWBackgroundElement.h"
 #include "editor/widgets/OWBackgroundLayer.h"
+#include "editor/BlockFont.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +11,6 @@
 
 namespace
 {
-// A font whose every glyph is exactly half its height wide, so label widths are exact numbers.
-juce::Font makeHalfWidthFont (float height)
-{
-    auto* typeface = new juce::CustomTypeface();
-    typeface->setCharacteristics ("HalfWidth", 0.8f, false, false, ' ');
-    juce::Path square;
-    square.addRectangle (0.0f, -0.8f, 0.5f, 1.0f);
-    for (juce::juce_wchar c = ' '; c <= 'z'; ++c)
-        typeface->addGlyph (c, square, 0.5f);
-
-    return juce::Font (juce::Typeface::Ptr (typeface)).withHeight (height);
-}
-
 struct TestElement : public juce::Component, public OWBackgroundElement
 {
     explicit TestElement (std::string elementName, std::vector<std::string>* drawLog = nullptr)
@@ -145,7 +133,7 @@ TEST (OWBackgroundElement, SetupTakesImageTextAndEveryStyleField)
     style.extraWord2 = 4;
     style.extraOffset = { 5.0f, 6.0f };
     style.textOffset = { 7.0f, 8.0f };
-    style.font = makeHalfWidthFont (20.0f);
+    style.font = makeBlockFont (20.0f);
     style.textHeight = 30.0f;
 
     element.setup (solidImage (12, 7, juce::Colours::red), "Label", style);
@@ -160,7 +148,7 @@ TEST (OWBackgroundElement, SetupTakesImageTextAndEveryStyleField)
     EXPECT_EQ (element.textStyle.extraWord2, 4u);
     EXPECT_EQ (element.textStyle.extraOffset, juce::Point<float> (5.0f, 6.0f));
     EXPECT_EQ (element.textStyle.textOffset, juce::Point<float> (7.0f, 8.0f));
-    EXPECT_EQ (element.textStyle.font.getTypefaceName(), juce::String ("HalfWidth"));
+    EXPECT_EQ (element.textStyle.font.getTypefaceName(), juce::String ("Block"));
     EXPECT_EQ (element.textStyle.textHeight, 30.0f);
 
     element.setImage ({});
@@ -197,7 +185,7 @@ TEST (OWBackgroundElement, LabelBoxForEveryPlacement)
     TestElement element ("e");
     element.setBounds (100, 50, 64, 64);
     element.text = "abc";
-    element.textStyle.font = makeHalfWidthFont (20.0f);
+    element.textStyle.font = makeBlockFont (20.0f);
     element.textStyle.textHeight = 22.0f;
     element.textStyle.textOffset = { 0.0f, 14.0f };
     ASSERT_EQ (element.textStyle.font.getStringWidthFloat ("abc"), 30.0f);
@@ -216,7 +204,7 @@ TEST (OWBackgroundElement, LabelBoxUsesOnlyTheAreaSizeAndTheOrigin)
 {
     TestElement element ("e");
     element.text = "abcd"; // 40 wide at height 20
-    element.textStyle.font = makeHalfWidthFont (20.0f);
+    element.textStyle.font = makeBlockFont (20.0f);
     element.textStyle.textHeight = 10.0f;
 
     element.textStyle.placement = TextPlacement::below;
@@ -313,7 +301,7 @@ TEST (OWBackground, ElementImageIsCentredOnTheElementAndTheTextIsDrawn)
     TestElement element ("e");
     element.setBounds (5, 5, 10, 10); // layer area 20 x 20 at (10, 10)
     element.setup (solidImage (8, 6, juce::Colours::red), "abc", OWTextStyle());
-    element.textStyle.font = makeHalfWidthFont (20.0f);
+    element.textStyle.font = makeBlockFont (20.0f);
     element.textStyle.textColour = 0xff0000ff;
     editor.addAndMakeVisible (element);
 
@@ -345,7 +333,7 @@ TEST (OWBackground, WorkedLabelExampleThroughTheWalk)
     TestElement element ("e");
     element.setBounds (100, 50, 64, 64);
     element.text = "abc";
-    element.textStyle.font = makeHalfWidthFont (20.0f);
+    element.textStyle.font = makeBlockFont (20.0f);
     element.textStyle.textHeight = 22.0f;
     element.textStyle.textOffset = { 0.0f, 14.0f };
     editor.addAndMakeVisible (element);

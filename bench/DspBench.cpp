@@ -1,0 +1,140 @@
+#include <benchmark/benchmark.h>
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "processor/BandGroup.h"
+#include "processor/CrossoverBlock.h"
+
+// Nanoseconds per stereo sample for the two heavy parts of the per-sample path, once with the
+// native vector body and once with the portable one.
+
+namespace
+{
+constexpr int blockSize = 512;
+
+std::vector<float> noise (int count, unsigned seed)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+    std::vector<float> samples (static_cast<size_t> (count));
+    for (auto& s : samples)
+        s = dist (rng);
+    return samples;
+}
+
+void setPerStereoSample (benchmark::State& state)
+{
+    // Inverted rate of blockSize x 1e-9 per iteration: nanoseconds per stereo sample.
+    state.counters["ns_per_stereo_sample"] = benchmark::Counter (blockSize * 1.0e-9,
+                                                                 benchmark::Counter::kIsIterationInvariantRate
+                                                                     | benchmark::Counter::kInvert);
+}
+
+template <typename V>
+void crossoverSplit (benchmark::State& state)
+{
+    auto blocks = std::make_unique<std::array<BasicCrossoverBlock<V>, 4>>();
+    auto& b = *blocks;
+    setCrossoverFrequencies (b[0], b[1], crossoverDesignTable);
+    setCrossoverFrequencies (b[2], b[3], crossoverDesignTable);
+
+    const auto left = noise (blockSize, 1), right = noise (blockSize, 2);
+    std::array<V, 4> bands1, bands2;
+
+    // As on the render thread: denormals flushed.
+    const juce::ScopedNoDenormals noDenormals;
+
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < blockSize; ++i)
+        {
+            splitSample (b[0], b[1], left[i], bands1);
+            splitSample (b[2], b[3], right[i], bands2);
+            benchmark::DoNotOptimize (bands1);
+            benchmark::DoNotOptimize (bands2);
+        }
+    }
+
+    setPerStereoSample (state);
+}
+
+template <typename V, bool sideBySide>
+void bandGroups (benchmark::State& state)
+{
+    auto groups = std::make_unique<std::array<BasicBandGroup<V>, 4>>();
+    std::array<BasicDetectionFilter<V>, 4> filters;
+
+    for (size_t j = 0; j < 4; ++j)
+    {
+        auto& g = (*groups)[j];
+        g.setSampleRate (V (44100.0f));
+        g.setRatio (1.5f);
+        g.setKnee (4.0f);
+        g.setThreshold (V (-60.0f, -70.0f, -50.0f, -80.0f));
+        g.setAttackSeconds (10.0f / 2197.0f);
+        g.setReleaseSeconds (100.0f / 2197.0f);
+        filters[j].design (50.0f, 44100.0);
+    }
+
+    const auto input = noise (blockSize * 8, 3);
+
+    // As on the render thread: denormals flushed.
+    const juce::ScopedNoDenormals noDenormals;
+
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < blockSize; ++i)
+        {
+            const auto* s = input.data() + 8 * i;
+            float wet1 = 0.0f, wet2 = 0.0f;
+
+            if constexpr (sideBySide)
+            {
+                std::array<V, 4> p, q, kept1, kept2;
+                for (size_t j = 0; j < 4; ++j)
+                {
+                    p[j] = V (s[j], s[j + 1], s[j + 2], s[j + 3]);
+                    q[j] = V (s[j + 4], s[j + 3], s[j + 2], s[j + 1]);
+                }
+
+                processBandGroups (*groups, filters, p, q, true, true, kept1, kept2);
+
+                for (size_t j = 0; j < 4; ++j)
+                {
+                    wet1 += kept1[j].lane (0);
+                    wet2 += kept2[j].lane (3);
+                }
+            }
+            else
+            {
+                for (size_t j = 0; j < 4; ++j)
+                {
+                    V kept1, kept2;
+                    (*groups)[j].processFrame (V (s[j], s[j + 1], s[j + 2], s[j + 3]), V (s[j + 4], s[j + 3], s[j + 2], s[j + 1]),
+                                               filters[j], true, true, kept1, kept2);
+                    wet1 += kept1.lane (0);
+                    wet2 += kept2.lane (3);
+                }
+            }
+
+            benchmark::DoNotOptimize (wet1);
+            benchmark::DoNotOptimize (wet2);
+        }
+    }
+
+    setPerStereoSample (state);
+}
+} // namespace
+
+BENCHMARK (crossoverSplit<Float4>)->Name ("CrossoverSplitStereo/native");
+BENCHMARK (crossoverSplit<PortableFloat4>)->Name ("CrossoverSplitStereo/portable");
+BENCHMARK (bandGroups<Float4, false>)->Name ("FourBandGroupsStereo/native");
+BENCHMARK (bandGroups<PortableFloat4, false>)->Name ("FourBandGroupsStereo/portable");
+BENCHMARK (bandGroups<Float4, true>)->Name ("FourBandGroupsSideBySide/native");
+BENCHMARK (bandGroups<PortableFloat4, true>)->Name ("FourBandGroupsSideBySide/portable");
+
+BENCHMARK_MAIN();
