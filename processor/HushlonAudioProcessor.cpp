@@ -1,5 +1,7 @@
 #include "processor/HushlonAudioProcessor.h"
 
+#include "editor/HushlonAudioProcessorEditor.h"
+
 const std::array<float, 15> HushlonAudioProcessor::defaultCrossoverFrequencies {
     63.2444f, 222.978f, 489.2f,   861.911f, 1341.11f, 1926.8f,  2618.98f, 3417.64f,
     4322.8f,  5334.44f, 6452.58f, 7677.2f,  9008.31f, 10445.9f, 11990.0f
@@ -37,7 +39,15 @@ HushlonAudioProcessor::HushlonAudioProcessor()
     stampActivity();
 }
 
-HushlonAudioProcessor::~HushlonAudioProcessor() = default;
+HushlonAudioProcessor::~HushlonAudioProcessor()
+{
+    // An editor that outlives its processor must never read it again: silence its timer first.
+    if (auto* editor = dynamic_cast<HushlonAudioProcessorEditor*> (getActiveEditor()))
+    {
+        editor->stopTimer();
+        editor->processorGone.exchange (true);
+    }
+}
 
 const juce::String HushlonAudioProcessor::getName() const { return "Hushlon"; }
 
@@ -99,7 +109,7 @@ bool HushlonAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* HushlonAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new HushlonAudioProcessorEditor (*this);
 }
 
 bool HushlonAudioProcessor::hasEditor() const { return true; }

@@ -11,7 +11,8 @@
 #include <unordered_map>
 
 // The full path of the installed "Assets.vqa", or an empty string when any folder on the way or
-// the file itself is missing.
+// the file itself is missing. When the environment variable HUSHLON_ASSET_ROOT is set, the search
+// starts from that folder instead (for tests).
 juce::String locateAssetArchive();
 
 // The same search below another base folder instead of the machine-wide application-data folder.
