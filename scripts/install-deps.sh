@@ -7,7 +7,7 @@ packages=(
     juce-modules-source          # JUCE 7 and, through it, every -dev package JUCE can use
     libgtest-dev libbenchmark-dev
     clang                        # libFuzzer for the archive fuzzer
-    xvfb xauth                   # the Standalone window test
+    xvfb xauth x11-apps          # the Standalone window test (xwd takes its screenshot)
     fonts-manrope fonts-inter    # free fonts packed into the asset archive
     alsa-utils                   # its spoken WAV files are the demonstration's speech
 )
