@@ -7,6 +7,7 @@
 // bad input.
 
 #include "editor/HushlonAudioProcessorEditor.h"
+#include "editor/assets/AssetArchive.h"
 #include "processor/HushlonAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -185,6 +186,13 @@ int run (const juce::StringArray& args)
     if (! screen.isValid())
     {
         std::cerr << "not a screenshot this tool reads: " << args[screenshotIndex + 1] << "\n";
+        return 2;
+    }
+
+    // Without its archive the editor is a plain grey face: too easy to match.
+    if (locateAssetArchive().isEmpty())
+    {
+        std::cerr << "no asset archive: set HUSHLON_ASSET_ROOT or install Assets.vqa\n";
         return 2;
     }
 
