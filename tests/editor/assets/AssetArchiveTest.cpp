@@ -9,12 +9,13 @@
 
 namespace
 {
-// A scratch folder that disappears with the test.
+// A scratch folder that disappears with the test. The name is unique across processes, because
+// CTest runs the tests in parallel processes.
 struct ScratchFolder
 {
     ScratchFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("HushlonArchiveTest", "", false))
+                      .getChildFile ("HushlonArchiveTest-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }
