@@ -107,7 +107,7 @@ bool write (const juce::File& target, const juce::MemoryBlock& blob)
         return false;
 
     const auto data = makeFileData (blob);
-    juce::TemporaryFile temporary (target);
+    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
 
     {
         juce::FileOutputStream stream (temporary.getFile(), 16384);
