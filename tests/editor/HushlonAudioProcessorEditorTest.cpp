@@ -663,11 +663,44 @@ TEST_F (EditorWithAssets, LoadingAPresetReportsEveryParameterToTheHost)
     for (int i = 0; i < 10; ++i)
     {
         EXPECT_NE (std::find (reported.begin(), reported.end(), i), reported.end()) << i;
-        EXPECT_EQ (t.parameter (i).getValue(), values[i]) << i;
+        EXPECT_EQ (t.parameter (i).getValue(), source.parameter (i).getValue()) << i;
     }
 
     t.editor->timerCallback();
-    EXPECT_EQ (t.probe().gainKnob().getValue(), 0.9f);
+    EXPECT_EQ (t.probe().gainKnob().getValue(), source.parameter (9).getValue());
+    EXPECT_FLOAT_EQ (t.probe().gainKnob().getValue(), 0.9f);
+}
+
+TEST_F (EditorWithAssets, LoadedProfilesMoveTheLearnButtonOnlyTowardsIdle)
+{
+    juce::MemoryBlock blob;
+    HushlonAudioProcessor().getStateInformation (blob);
+    if (blob.getSize() < PresetFile::minimumBlobSize)
+        GTEST_SKIP() << "the processor does not write its state blob yet";
+
+    const TempFolder temp;
+    const auto withoutProfile = temp.folder.getChildFile ("without.hlnpreset");
+    const auto withProfile = temp.folder.getChildFile ("with.hlnpreset");
+    ASSERT_TRUE (PresetFile::write (withoutProfile, blob));
+    static_cast<char*> (blob.getData())[0] = 1;
+    ASSERT_TRUE (PresetFile::write (withProfile, blob));
+
+    {
+        auto processor = std::make_unique<HushlonAudioProcessor>();
+        processor->learnState.store (learnProcessing);
+        EditorUnderTest t (std::move (processor));
+        ASSERT_EQ (t.probe().learnButton().getPhase(), LearnPhase::Processing);
+
+        ASSERT_TRUE (t.editor->loadPresetFile (withoutProfile));
+        t.editor->timerCallback();
+        EXPECT_EQ (t.probe().learnButton().getPhase(), LearnPhase::Idle);
+    }
+
+    EditorUnderTest t;
+    ASSERT_TRUE (t.editor->loadPresetFile (withProfile));
+    t.editor->timerCallback();
+    EXPECT_TRUE (hasLearnedProfile (t.processor->learnState.load()));
+    EXPECT_EQ (t.probe().learnButton().getPhase(), LearnPhase::Idle);
 }
 
 // --- a picture for people ------------------------------------------------------------------------
