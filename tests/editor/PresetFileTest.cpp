@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 namespace
 {
@@ -168,21 +169,16 @@ TEST_F (PresetFileTest, LoadingRejectsEveryMalformedFile)
     cases.push_back ({ "header only, totalSize 16", PresetFile::makeFileData ({}) });
     cases.push_back ({ "blob shorter than 162 bytes", PresetFile::makeFileData (makeBlob (161)) });
 
-    auto badMagic0 = valid;
-    putUint32 (badMagic0, 0, 0x4F726D78);
-    cases.push_back ({ "wrong magic0", badMagic0 });
-
-    auto badMagic1 = valid;
-    putUint32 (badMagic1, 4, 0);
-    cases.push_back ({ "wrong magic1", badMagic1 });
-
-    auto badVersion = valid;
-    putUint32 (badVersion, 8, 0x02000000);
-    cases.push_back ({ "wrong version", badVersion });
-
-    auto tooLong = valid;
-    putUint32 (tooLong, 12, 183);
-    cases.push_back ({ "totalSize beyond the file", tooLong });
+    // One header field changed at a time.
+    for (const auto& [what, offset, field] : { std::tuple<const char*, size_t, uint32_t> { "wrong magic0", 0, 0x4F726D78 },
+                                               { "wrong magic1", 4, 0 },
+                                               { "wrong version", 8, 0x02000000 },
+                                               { "totalSize beyond the file", 12, 183 } })
+    {
+        auto changed = valid;
+        putUint32 (changed, offset, field);
+        cases.push_back ({ what, changed });
+    }
 
     auto extraBytes = valid;
     extraBytes.append ("x", 1);
