@@ -22,15 +22,37 @@ juce::AudioParameterFloat* makeParameter (const ParameterInfo& info)
                                              .withAutomatable (true)
                                              .withMeta (false));
 }
-// Lanes added in pairs, then the pairs: (l0 + l1) + (l2 + l3).
-inline float sumLanes (Float4 v) noexcept
+// The lane sums of four vectors, each as (l0 + l1) + (l2 + l3): lane j of the result belongs to
+// vector j. Transposing first lets one set of additions serve all four.
+inline Float4 laneSums (const std::array<Float4, 4>& v) noexcept
 {
 #if defined(__SSE2__) || defined(_M_X64)
-    const auto pairs = _mm_add_ps (v.v, _mm_shuffle_ps (v.v, v.v, _MM_SHUFFLE (2, 3, 0, 1)));
-    return _mm_cvtss_f32 (_mm_add_ss (pairs, _mm_movehl_ps (pairs, pairs)));
+    auto r0 = v[0].v, r1 = v[1].v, r2 = v[2].v, r3 = v[3].v;
+    _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+    return _mm_add_ps (_mm_add_ps (r0, r1), _mm_add_ps (r2, r3));
 #else
-    return (v.lane (0) + v.lane (1)) + (v.lane (2) + v.lane (3));
+    Float4 sums;
+    for (int j = 0; j < 4; ++j)
+    {
+        const auto& x = v[static_cast<size_t> (j)];
+        sums.setLane (j, (x.lane (0) + x.lane (1)) + (x.lane (2) + x.lane (3)));
+    }
+    return sums;
 #endif
+}
+
+// A channel's dry signal: the sums of its four band vectors added in group order.
+inline float drySum (const std::array<Float4, 4>& bands) noexcept
+{
+    const auto sums = laneSums (bands);
+    return ((sums.lane (0) + sums.lane (1)) + sums.lane (2)) + sums.lane (3);
+}
+
+// A channel's kept bands, summed onto 0 in group order.
+inline float wetSum (const std::array<Float4, 4>& kept) noexcept
+{
+    const auto sums = laneSums (kept);
+    return (((0.0f + sums.lane (0)) + sums.lane (1)) + sums.lane (2)) + sums.lane (3);
 }
 
 // Channel 2's samples, or channel 1's when the buffer is mono.
@@ -515,19 +537,13 @@ void HushlonAudioProcessor::processingBlock (juce::AudioBuffer<float>& buffer) n
         splitSample (dsp.coarseBlock (0), dsp.fineBlock (0), channels.first[i], bands1);
         splitSample (dsp.coarseBlock (1), dsp.fineBlock (1), channels.input2 (i), bands2);
 
-        auto dry1 = ((sumLanes (bands1[0]) + sumLanes (bands1[1])) + sumLanes (bands1[2])) + sumLanes (bands1[3]);
-        auto dry2 = ((sumLanes (bands2[0]) + sumLanes (bands2[1])) + sumLanes (bands2[2])) + sumLanes (bands2[3]);
-        dry1 = dsp.lookaheadLines[0].processSample (dry1);
-        dry2 = dsp.lookaheadLines[1].processSample (dry2);
+        const auto dry1 = dsp.lookaheadLines[0].processSample (drySum (bands1));
+        const auto dry2 = dsp.lookaheadLines[1].processSample (drySum (bands2));
 
         processBandGroups (dsp.bandGroups, dsp.detectionFilters, bands1, bands2, dsp.hpfOn, dsp.lookaheadOn, kept1, kept2);
 
-        auto wet1 = 0.0f, wet2 = 0.0f;
-        for (size_t k = 0; k < 4; ++k)
-        {
-            wet1 = wet1 + sumLanes (kept1[k]);
-            wet2 = wet2 + sumLanes (kept2[k]);
-        }
+        const auto wet1 = wetSum (kept1);
+        const auto wet2 = wetSum (kept2);
 
         updateTrebleShelf (trebleRamp.step());
         const auto shelf1 = trebleFilters[0].processSingleSampleRaw (wet1);
