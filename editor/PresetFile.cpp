@@ -1,24 +1,8 @@
 #include "editor/PresetFile.h"
 
-#include <cmath>
+#include "processor/ProcessorStateBlob.h"
+
 #include <cstring>
-
-namespace
-{
-// The blob's float fields: the 16 profile levels, the 15 crossover frequencies and the nine
-// parameter values run from byte 1 to byte 160; the Gain value follows the reserved flag.
-constexpr size_t firstFloatOffset = 1;
-constexpr size_t numLeadingFloats = 16 + 15 + 9;
-constexpr size_t gainOffset = 162;
-
-bool isFiniteFloatAt (const uint8_t* bytes, size_t offset) noexcept
-{
-    const auto bits = juce::ByteOrder::littleEndianInt (bytes + offset);
-    float value;
-    std::memcpy (&value, &bits, sizeof (value));
-    return std::isfinite (value);
-}
-} // namespace
 
 void PresetHeader::writeTo (void* destination) const noexcept
 {
@@ -53,18 +37,7 @@ namespace PresetFile
 {
 bool isRestorableBlob (const void* data, size_t size) noexcept
 {
-    if (data == nullptr || size < minimumBlobSize)
-        return false;
-
-    const auto* bytes = static_cast<const uint8_t*> (data);
-
-    for (size_t i = 0; i < numLeadingFloats; ++i)
-        if (! isFiniteFloatAt (bytes, firstFloatOffset + 4 * i))
-            return false;
-
-    // Fewer than four bytes after the reserved flag are not a Gain value; the processor then
-    // takes the default.
-    return size < gainOffset + 4 || isFiniteFloatAt (bytes, gainOffset);
+    return ProcessorStateBlob::read (data, size).has_value();
 }
 
 juce::MemoryBlock makeFileData (const juce::MemoryBlock& blob)

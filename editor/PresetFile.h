@@ -32,10 +32,8 @@ namespace PresetFile
 {
 constexpr const char* filePattern = "*.hlnpreset";
 
-// The smallest blob the processor restores: everything up to and including the reserved flag.
-constexpr size_t minimumBlobSize = 162;
-
-// Whether the processor would accept this blob: long enough, and every float it holds finite.
+// Whether the processor would restore this blob (long enough, every float it holds finite): a
+// preset it would refuse is refused before the processor sees it.
 bool isRestorableBlob (const void* data, size_t size) noexcept;
 
 // The file's bytes for a blob: header first, then the blob unchanged.

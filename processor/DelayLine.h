@@ -16,6 +16,9 @@ public:
     void setDelay (int newDelay) noexcept;
     int getDelay() const noexcept { return delay; }
 
+    // Silences the stored samples; the delay and positions stay.
+    void clear() noexcept { buffer.clear(); }
+
     // Writes x and returns the sample written `delay` samples earlier (x itself for delay 0).
     float processSample (float x) noexcept
     {

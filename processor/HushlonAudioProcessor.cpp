@@ -1,6 +1,7 @@
 #include "processor/HushlonAudioProcessor.h"
 
 #include "editor/HushlonAudioProcessorEditor.h"
+#include "processor/FiniteSamples.h"
 
 const std::array<float, 15> HushlonAudioProcessor::defaultCrossoverFrequencies {
     63.2444f, 222.978f, 489.2f,   861.911f, 1341.11f, 1926.8f,  2618.98f, 3417.64f,
@@ -22,6 +23,55 @@ juce::AudioParameterFloat* makeParameter (const ParameterInfo& info)
                                              .withAutomatable (true)
                                              .withMeta (false));
 }
+// The lane sums of four vectors, each as (l0 + l1) + (l2 + l3): lane j of the result belongs to
+// vector j. Transposing first lets one set of additions serve all four.
+inline Float4 laneSums (const std::array<Float4, 4>& v) noexcept
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    auto r0 = v[0].v, r1 = v[1].v, r2 = v[2].v, r3 = v[3].v;
+    _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+    return _mm_add_ps (_mm_add_ps (r0, r1), _mm_add_ps (r2, r3));
+#else
+    Float4 sums;
+    for (int j = 0; j < 4; ++j)
+    {
+        const auto& x = v[static_cast<size_t> (j)];
+        sums.setLane (j, (x.lane (0) + x.lane (1)) + (x.lane (2) + x.lane (3)));
+    }
+    return sums;
+#endif
+}
+
+// A channel's dry signal: the sums of its four band vectors added in group order.
+inline float drySum (const std::array<Float4, 4>& bands) noexcept
+{
+    const auto sums = laneSums (bands);
+    return ((sums.lane (0) + sums.lane (1)) + sums.lane (2)) + sums.lane (3);
+}
+
+// A channel's kept bands, summed onto 0 in group order.
+inline float wetSum (const std::array<Float4, 4>& kept) noexcept
+{
+    const auto sums = laneSums (kept);
+    return (((0.0f + sums.lane (0)) + sums.lane (1)) + sums.lane (2)) + sums.lane (3);
+}
+
+// Channel 2's samples, or channel 1's when the buffer is mono.
+struct ChannelPointers
+{
+    explicit ChannelPointers (juce::AudioBuffer<float>& buffer) noexcept
+        : first (buffer.getWritePointer (0)),
+          second (buffer.getNumChannels() >= 2 ? buffer.getWritePointer (1) : nullptr)
+    {
+    }
+
+    float* first;
+    float* second;
+
+    float input2 (int i) const noexcept { return second != nullptr ? second[i] : first[i]; }
+};
+
+constexpr float quietNaN = std::numeric_limits<float>::quiet_NaN();
 } // namespace
 
 HushlonAudioProcessor::HushlonAudioProcessor()
@@ -29,12 +79,23 @@ HushlonAudioProcessor::HushlonAudioProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
-    for (const auto& info : parameterTable)
-        addParameter (makeParameter (info));
+    for (size_t i = 0; i < parameterTable.size(); ++i)
+    {
+        parameterRamps[i] = ParameterRamp::atRest (parameterTable[i].defaultValue);
+        addParameter (makeParameter (parameterTable[i]));
+    }
 
     learnPressed = getParameters()[paramLearn]->getValue() > 0.5f ? 1 : 0;
 
     designCrossovers();
+
+    lookaheadWanted = getParameters()[paramLookahead]->getValue() > 0.5f;
+    updateDsp (0);
+
+    const auto latency = noiseReducer.lookaheadOn ? noiseReducer.lookaheadLines[0].getDelay() : 0;
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+    lookaheadLatencyOn = latency > 0;
 
     stampActivity();
 }
@@ -63,10 +124,30 @@ void HushlonAudioProcessor::prepareToPlay (double sampleRate, int)
     lastSampleRate = rate;
     noiseReducer.setSampleRate (rate);
     designCrossovers();
+    aimLookaheadDelays();
+    reportLatency (noiseReducer.lookaheadLines[0].getDelay());
+}
 
-    const auto latency = noiseReducer.lookaheadOn ? noiseReducer.lookaheadLines[0].getDelay() : 0;
-    if (latency != getLatencySamples())
-        setLatencySamples (latency);
+void HushlonAudioProcessor::reportLatency (int samples)
+{
+    if (samples != getLatencySamples())
+        setLatencySamples (samples);
+}
+
+int HushlonAudioProcessor::lookaheadDelayFor (bool on) const noexcept
+{
+    return on ? lookaheadSamplesFor (noiseReducer.sampleRate, noiseReducer.lookaheadSeconds) : 0;
+}
+
+// One length for the dry delays, the band rings and the reported latency. The delay lines keep
+// their samples and move in lockstep, so they are re-aimed only when the length changes.
+void HushlonAudioProcessor::aimLookaheadDelays() noexcept
+{
+    const auto delay = lookaheadDelayFor (noiseReducer.lookaheadOn);
+
+    for (auto& line : noiseReducer.lookaheadLines)
+        if (line.getDelay() != delay)
+            line.setDelay (delay);
 }
 
 void HushlonAudioProcessor::designCrossovers() noexcept
@@ -94,13 +175,425 @@ void HushlonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
             playing = position->getIsPlaying();
     hostIsPlaying.store (playing, std::memory_order_relaxed);
 
-    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+    const auto numChannels = buffer.getNumChannels();
+    for (auto channel = getTotalNumInputChannels(); channel < juce::jmin (getTotalNumOutputChannels(), numChannels); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
+
+    // A NaN or infinity would stay in the filter states for good; such samples count as silence.
+    for (int channel = 0; channel < juce::jmin (numChannels, 2); ++channel)
+        if (! FiniteSamples::allFinite (buffer.getReadPointer (channel), buffer.getNumSamples()))
+            FiniteSamples::silenceNonFinite (buffer.getWritePointer (channel), buffer.getNumSamples());
+
+    followHostSampleRate();
+    setParameterTargets();
+
+    const auto edge = handleLearnEdge (buffer);
+    runLearnState (buffer);
+
+    if (edge)
+        fadeIn (buffer);
+
+    recoverFromNonFiniteState (buffer);
 }
 
-void HushlonAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+void HushlonAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
+
+    if (buffer.getNumChannels() == 0)
+        return;
+
+    const auto numSamples = buffer.getNumSamples();
+    for (int channel = 0; channel < juce::jmin (buffer.getNumChannels(), 2); ++channel)
+        if (! FiniteSamples::allFinite (buffer.getReadPointer (channel), numSamples))
+            FiniteSamples::silenceNonFinite (buffer.getWritePointer (channel), numSamples);
+
+    passThroughBlock (buffer);
+}
+
+// A host may change its rate without preparing again; rates up to 44 kHz are left to
+// prepareToPlay, which runs them at 44.1 kHz.
+void HushlonAudioProcessor::followHostSampleRate() noexcept
+{
+    const auto rate = getSampleRate();
+
+    if (rate == lastSampleRate || ! (rate > 44000.0))
+        return;
+
+    lastSampleRate = rate;
+    noiseReducer.setSampleRate (rate);
+    designCrossovers();
+    aimLookaheadDelays();
+    reportLatency (noiseReducer.lookaheadOn ? noiseReducer.lookaheadLines[0].getDelay() : 0);
+}
+
+void HushlonAudioProcessor::setParameterTargets() noexcept
+{
+    const auto& parameters = getParameters();
+
+    for (size_t i = 0; i < parameterRamps.size(); ++i)
+    {
+        const auto plain = parameterTable[i].plainFromNormalised (parameters.getUnchecked (static_cast<int> (i))->getValue());
+
+        // A value that is not a number never reaches the DSP.
+        if (std::isfinite (plain))
+            parameterRamps[i].setTarget (plain);
+    }
+
+    lookaheadWanted = parameters.getUnchecked (paramLookahead)->getValue() > 0.5f;
+}
+
+void HushlonAudioProcessor::updateDsp (int advance) noexcept
+{
+    auto& dsp = noiseReducer;
+    auto& thresholdRamp = parameterRamps[paramThreshold];
+    auto& hpfRamp = parameterRamps[paramHpf];
+
+    float thr, atk, rel, smooth, hpf;
+    bool hpfOn;
+
+    if (advance == 0)
+    {
+        thr = thresholdRamp.target;
+        atk = parameterRamps[paramAttack].target;
+        rel = parameterRamps[paramRelease].target;
+        smooth = parameterRamps[paramSmooth].target;
+        hpf = hpfRamp.target;
+        hpfOn = hpf != 0.0f;
+    }
+    else
+    {
+        // The filter stays on while its cutoff ramps down to 0 and goes off after the ramp.
+        hpfOn = hpfRamp.isRunning() || hpfRamp.target != 0.0f;
+        thr = thresholdRamp.step();
+        atk = parameterRamps[paramAttack].step();
+        rel = parameterRamps[paramRelease].step();
+        smooth = parameterRamps[paramSmooth].step();
+        hpf = hpfRamp.step();
+    }
+
+    if (thr != dsp.lastThreshold)
+    {
+        dsp.lastThreshold = thr;
+        // Threshold -1 to +1 scales the profile by 0.5 to 1.5; the profile is negative dB, so a
+        // lower Threshold means a higher threshold and more reduction.
+        const auto factor = Float4 ((thr + 1.0f) * 0.5f + 0.5f);
+
+        for (size_t k = 0; k < dsp.bandGroups.size(); ++k)
+            dsp.bandGroups[k].setThreshold (dsp.noiseProfileDb[k] * factor);
+    }
+
+    if (atk != dsp.lastAttack)
+    {
+        dsp.lastAttack = atk;
+        for (auto& group : dsp.bandGroups)
+            group.setAttackSeconds (atk / NoiseReducer::timeConstantDivisor);
+    }
+
+    if (rel != dsp.lastRelease)
+    {
+        dsp.lastRelease = rel;
+        for (auto& group : dsp.bandGroups)
+            group.setReleaseSeconds (rel / NoiseReducer::timeConstantDivisor);
+    }
+
+    if (smooth != dsp.lastSmooth)
+    {
+        dsp.lastSmooth = smooth;
+        const auto ratio = smooth * 5.0f * 0.7f + 1.5f;
+
+        if (ratio != dsp.lastRatio)
+        {
+            dsp.lastRatio = ratio;
+            for (auto& group : dsp.bandGroups)
+                group.setRatio (ratio);
+        }
+    }
+
+    if (hpf != dsp.lastHpf)
+    {
+        dsp.lastHpf = hpf;
+        for (auto& filter : dsp.detectionFilters)
+            filter.design (hpf, dsp.sampleRate);
+    }
+
+    dsp.hpfOn = hpfOn;
+
+    if (lookaheadWanted != dsp.lookaheadOn)
+    {
+        dsp.lookaheadOn = lookaheadWanted;
+        aimLookaheadDelays();
+    }
+
+    if (dsp.lookaheadOn != lookaheadLatencyOn)
+    {
+        lookaheadLatencyOn = dsp.lookaheadOn;
+        reportLatency (lookaheadDelayFor (dsp.lookaheadOn));
+    }
+}
+
+// A change of the Learn button's pressed state, seen once per block. A press in any state
+// starts learning again; the release that ends learning fades the block's input in.
+bool HushlonAudioProcessor::handleLearnEdge (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto pressed = getParameters().getUnchecked (paramLearn)->getValue() > 0.5f ? 1 : 0;
+
+    if (pressed == learnPressed)
+        return false;
+
+    learnPressed = pressed;
+
+    if (learnState.load (std::memory_order_relaxed) == learnLearning)
+    {
+        learnState.store (learnFinishLearning, std::memory_order_relaxed);
+        fadeIn (buffer);
+    }
+    else
+    {
+        learnState.store (learnStartLearning, std::memory_order_relaxed);
+    }
+
+    return true;
+}
+
+void HushlonAudioProcessor::fadeIn (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto fadeLength = juce::jmin (buffer.getNumSamples(), 1024);
+
+    if (buffer.getNumChannels() > 0 && fadeLength > 0)
+        buffer.applyGainRamp (0, fadeLength, 0.0f, 1.0f);
+}
+
+void HushlonAudioProcessor::runLearnState (juce::AudioBuffer<float>& buffer) noexcept
+{
+    switch (learnState.load (std::memory_order_relaxed))
+    {
+        case learnStartLearning:
+            noiseReducer.resetLearning();
+            learnState.store (learnLearning, std::memory_order_relaxed);
+            learnBlock (buffer);
+            break;
+
+        case learnLearning:
+            learnBlock (buffer);
+            break;
+
+        case learnFinishLearning:
+            buildProfile (juce::jlimit (1, 2, buffer.getNumChannels()));
+            learnState.store (learnApplyProfile, std::memory_order_relaxed);
+            applyProfile();
+            processingBlock (buffer);
+            break;
+
+        case learnApplyProfile:
+            applyProfile();
+            processingBlock (buffer);
+            break;
+
+        case learnProcessing:
+            processingBlock (buffer);
+            break;
+
+        default:
+            updateDsp (0);
+            parameterRamps[paramMix].jumpToTarget();
+            passThroughBlock (buffer);
+            break;
+    }
+}
+
+// The profile: per band, the channel mean of sqrt (sum of squares / count). The count grows by
+// two per sample (one per channel), so the levels lie 3.01 dB below the bands' RMS levels;
+// stored states hold levels on this scale.
+void HushlonAudioProcessor::buildProfile (int numChannels) noexcept
+{
+    noiseReducer.lastThreshold = 0.0f;
+
+    for (size_t k = 0; k < noiseReducer.learnAccumulators.size(); ++k)
+    {
+        const auto& accumulator = noiseReducer.learnAccumulators[k];
+        Float4 mean;
+
+        if (accumulator.count != 0)
+        {
+            const auto n = Float4 (static_cast<float> (accumulator.count));
+
+            for (int c = 0; c < numChannels; ++c)
+                mean = mean + sqrt4 (accumulator.sums[static_cast<size_t> (c)] / n);
+
+            mean = mean / Float4 (static_cast<float> (numChannels));
+        }
+
+        const auto audible = greaterThan4 (mean, Float4 (1.0e-5f));
+        noiseReducer.noiseProfileDb[k] = select4 (audible, toDecibels4 (mean), Float4 (-100.0f));
+    }
+}
+
+// The profile becomes the thresholds, and the next update applies the Threshold factor to it
+// whatever Threshold stood at before (after a restore the factor may not have moved).
+void HushlonAudioProcessor::applyProfile() noexcept
+{
+    for (size_t k = 0; k < noiseReducer.bandGroups.size(); ++k)
+        noiseReducer.bandGroups[k].setThreshold (noiseReducer.noiseProfileDb[k]);
+
+    noiseReducer.lastThreshold = quietNaN;
+    learnState.store (learnProcessing, std::memory_order_relaxed);
+}
+
+void HushlonAudioProcessor::passThroughBlock (juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (buffer.getNumChannels() == 0)
+        return;
+
+    const ChannelPointers channels (buffer);
+    auto& line1 = noiseReducer.lookaheadLines[0];
+    auto& line2 = noiseReducer.lookaheadLines[1];
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        const auto x1 = channels.first[i];
+        const auto x2 = channels.input2 (i);
+
+        channels.first[i] = line1.processSample (x1);
+        const auto y2 = line2.processSample (x2);
+
+        if (channels.second != nullptr)
+            channels.second[i] = y2;
+    }
+}
+
+void HushlonAudioProcessor::learnBlock (juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (buffer.getNumChannels() == 0)
+        return;
+
+    const ChannelPointers channels (buffer);
+    auto& dsp = noiseReducer;
+    const auto numSamples = buffer.getNumSamples();
+
+    std::array<Float4, 4> sums1, sums2;
+    for (size_t k = 0; k < 4; ++k)
+    {
+        sums1[k] = dsp.learnAccumulators[k].sums[0];
+        sums2[k] = dsp.learnAccumulators[k].sums[1];
+    }
+
+    std::array<Float4, 4> bands1, bands2;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        splitSample (dsp.coarseBlock (0), dsp.fineBlock (0), channels.first[i], bands1);
+        splitSample (dsp.coarseBlock (1), dsp.fineBlock (1), channels.input2 (i), bands2);
+
+        for (size_t k = 0; k < 4; ++k)
+        {
+            sums1[k] = sums1[k] + bands1[k] * bands1[k];
+            sums2[k] = sums2[k] + bands2[k] * bands2[k];
+        }
+    }
+
+    for (size_t k = 0; k < 4; ++k)
+    {
+        auto& accumulator = dsp.learnAccumulators[k];
+        accumulator.sums[0] = sums1[k];
+        accumulator.sums[1] = sums2[k];
+        accumulator.count += 2 * static_cast<int64_t> (numSamples);
+    }
+
+    passThroughBlock (buffer);
+}
+
+void HushlonAudioProcessor::updateTrebleShelf (float trebleDb) noexcept
+{
+    if (trebleDb == shelfDb)
+        return;
+
+    shelfDb = trebleDb;
+    const auto coefficients = juce::IIRCoefficients::makeHighShelf (shelfRate, 3500.0, 1.0, decibelsToGain (trebleDb));
+
+    for (auto& filter : trebleFilters)
+        filter.setCoefficients (coefficients);
+}
+
+void HushlonAudioProcessor::processingBlock (juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (buffer.getNumChannels() == 0)
+        return;
+
+    const ChannelPointers channels (buffer);
+    auto& dsp = noiseReducer;
+    const auto numSamples = buffer.getNumSamples();
+
+    // The shelf's design follows the host's rate (never below 44.1 kHz), even where the DSP
+    // did not follow it.
+    const auto rate = juce::jmax (44100.0, getSampleRate());
+    if (rate != shelfRate)
+    {
+        shelfRate = rate;
+        shelfDb = quietNaN;
+    }
+
+    auto& trebleRamp = parameterRamps[paramTreble];
+    auto& mixRamp = parameterRamps[paramMix];
+    auto& gainRamp = parameterRamps[paramGain];
+
+    std::array<Float4, 4> bands1, bands2, kept1, kept2;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        updateDsp (1);
+
+        splitSample (dsp.coarseBlock (0), dsp.fineBlock (0), channels.first[i], bands1);
+        splitSample (dsp.coarseBlock (1), dsp.fineBlock (1), channels.input2 (i), bands2);
+
+        const auto dry1 = dsp.lookaheadLines[0].processSample (drySum (bands1));
+        const auto dry2 = dsp.lookaheadLines[1].processSample (drySum (bands2));
+
+        processBandGroups (dsp.bandGroups, dsp.detectionFilters, bands1, bands2, dsp.hpfOn, dsp.lookaheadOn, kept1, kept2);
+
+        const auto wet1 = wetSum (kept1);
+        const auto wet2 = wetSum (kept2);
+
+        updateTrebleShelf (trebleRamp.step());
+        const auto shelf1 = trebleFilters[0].processSingleSampleRaw (wet1);
+
+        const auto mix = mixRamp.step();
+        const auto out1 = dry1 * (1.0f - mix) + shelf1 * mix;
+
+        const auto gainDb = gainRamp.step();
+        if (gainDb != outputGainDb)
+        {
+            outputGainDb = gainDb;
+            outputGain = decibelsToGain (gainDb);
+        }
+
+        channels.first[i] = out1 * outputGain;
+
+        if (channels.second != nullptr)
+        {
+            const auto shelf2 = trebleFilters[1].processSingleSampleRaw (wet2);
+            channels.second[i] = outputGain * ((1.0f - mix) * dry2 + mix * shelf2);
+        }
+    }
+}
+
+// Audio that overflowed or a NaN that got past the input check leaves filter states that
+// would never recover: they are cleared before the next block.
+void HushlonAudioProcessor::recoverFromNonFiniteState (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    auto finite = noiseReducer.signalStateIsFinite()
+               && trebleFilters[0].hasFiniteState() && trebleFilters[1].hasFiniteState();
+
+    for (int channel = 0; channel < juce::jmin (buffer.getNumChannels(), 2) && finite; ++channel)
+        finite = FiniteSamples::allFinite (buffer.getReadPointer (channel), buffer.getNumSamples());
+
+    if (finite)
+        return;
+
+    noiseReducer.clearSignalState();
+
+    for (auto& filter : trebleFilters)
+        filter.reset();
 }
 
 double HushlonAudioProcessor::getTailLengthSeconds() const { return 0.0; }
@@ -120,8 +613,72 @@ void HushlonAudioProcessor::setCurrentProgram (int) {}
 const juce::String HushlonAudioProcessor::getProgramName (int) { return {}; }
 void HushlonAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void HushlonAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void HushlonAudioProcessor::setStateInformation (const void*, int) {}
+ProcessorState HushlonAudioProcessor::captureState()
+{
+    ProcessorState state;
+
+    {
+        const juce::ScopedLock lock (getCallbackLock());
+
+        state.profileLearned = hasLearnedProfile (learnState.load (std::memory_order_relaxed));
+
+        for (size_t j = 0; j < 4; ++j)
+            for (int k = 0; k < 4; ++k)
+                state.noiseProfileDb[4 * j + static_cast<size_t> (k)] = noiseReducer.noiseProfileDb[j].lane (k);
+
+        state.crossoverFrequencies = crossoverFrequencies;
+        state.reservedFlag = reservedFlag;
+    }
+
+    const auto& parameters = getParameters();
+    for (size_t i = 0; i < state.parameterValues.size(); ++i)
+        state.parameterValues[i] = parameters.getUnchecked (static_cast<int> (i))->getValue();
+
+    state.gainValue = parameters.getUnchecked (paramGain)->getValue();
+    return state;
+}
+
+void HushlonAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto bytes = ProcessorStateBlob::write (captureState());
+    destData.append (bytes.data(), bytes.size());
+}
+
+void HushlonAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto state = ProcessorStateBlob::read (data, sizeInBytes > 0 ? static_cast<size_t> (sizeInBytes) : 0);
+
+    // Not a state this plug-in wrote: keep everything as it is.
+    if (! state.has_value())
+        return;
+
+    // The host hears of every value; its callbacks must not run under the render thread's lock.
+    const auto& parameters = getParameters();
+    for (size_t i = 0; i < state->parameterValues.size(); ++i)
+        parameters.getUnchecked (static_cast<int> (i))->setValueNotifyingHost (state->parameterValues[i]);
+
+    parameters.getUnchecked (paramGain)->setValueNotifyingHost (state->gainValue);
+
+    const juce::ScopedLock lock (getCallbackLock());
+
+    for (size_t j = 0; j < 4; ++j)
+    {
+        const auto* levels = state->noiseProfileDb.data() + 4 * j;
+        noiseReducer.noiseProfileDb[j] = Float4 (levels[0], levels[1], levels[2], levels[3]);
+    }
+
+    crossoverFrequencies = state->crossoverFrequencies;
+    reservedFlag = state->reservedFlag;
+
+    const auto current = learnState.load (std::memory_order_relaxed);
+    if (state->profileLearned != hasLearnedProfile (current))
+        learnState.store (state->profileLearned ? learnApplyProfile : learnNoProfile, std::memory_order_relaxed);
+
+    // A profile restored into a processor that keeps processing takes effect, with the
+    // Threshold factor, at the next update.
+    if (state->profileLearned)
+        noiseReducer.lastThreshold = std::numeric_limits<float>::quiet_NaN();
+}
 
 juce::int32 HushlonAudioProcessor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
                                                                    const juce::AudioChannelSet& mainOutputLayout,

@@ -4,11 +4,15 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "processor/LearnState.h"
 #include "processor/NoiseReducer.h"
+#include "processor/ParameterRamp.h"
 #include "processor/ParameterTable.h"
+#include "processor/ProcessorStateBlob.h"
 
 class HushlonAudioProcessor final : public juce::AudioProcessor
 {
@@ -60,16 +64,67 @@ public:
     // All DSP state; designed for 44100 Hz at construction, redesigned by prepareToPlay.
     const NoiseReducer& getNoiseReducer() const noexcept { return noiseReducer; }
 
+    const ParameterRamp& getParameterRamp (ParameterIndex index) const noexcept
+    {
+        return parameterRamps[static_cast<std::size_t> (index)];
+    }
+
+    const std::array<float, 15>& getCrossoverFrequencies() const noexcept { return crossoverFrequencies; }
+    bool getReservedFlag() const noexcept { return reservedFlag; }
+
+    // Applies the ramped settings to the gain computers and the Lookahead switch to the delays
+    // and the latency. advance 0 applies the ramp targets as they stand; any other value steps
+    // the ramps of Threshold, Attack, Release, Smooth and HPF by one sample first.
+    void updateDsp (int advance) noexcept;
+
 private:
     void stampActivity();
     void designCrossovers() noexcept;
+    void followHostSampleRate() noexcept;
+    void aimLookaheadDelays() noexcept;
+    int lookaheadDelayFor (bool on) const noexcept;
+    void reportLatency (int samples);
+
+    void setParameterTargets() noexcept;
+    bool handleLearnEdge (juce::AudioBuffer<float>& buffer) noexcept;
+    void runLearnState (juce::AudioBuffer<float>& buffer) noexcept;
+    void buildProfile (int numChannels) noexcept;
+    void applyProfile() noexcept;
+
+    void passThroughBlock (juce::AudioBuffer<float>& buffer) noexcept;
+    void learnBlock (juce::AudioBuffer<float>& buffer) noexcept;
+    void processingBlock (juce::AudioBuffer<float>& buffer) noexcept;
+    void updateTrebleShelf (float trebleDb) noexcept;
+    static void fadeIn (juce::AudioBuffer<float>& buffer) noexcept;
+
+    void recoverFromNonFiniteState (const juce::AudioBuffer<float>& buffer) noexcept;
+
+    ProcessorState captureState();
+
+    // The treble shelf of one channel; its state is visible so that a poisoned filter can be
+    // found and cleared.
+    struct TrebleShelf : juce::IIRFilter
+    {
+        bool hasFiniteState() const noexcept { return std::isfinite (v1) && std::isfinite (v2); }
+    };
 
     double lastSampleRate = 44100.0;
+    std::array<ParameterRamp, numParameters> parameterRamps;
     bool lookaheadLatencyOn = false;
     NoiseReducer noiseReducer;
     std::array<float, 15> crossoverFrequencies = defaultCrossoverFrequencies;
     int32_t learnPressed = 0;
+    std::array<TrebleShelf, 2> trebleFilters;
     bool reservedFlag = false;
+
+    // The Lookahead switch as read at the start of the block (or at construction).
+    bool lookaheadWanted = true;
+
+    // The treble and output gains are recomputed only when their ramped values change.
+    float shelfDb = std::numeric_limits<float>::quiet_NaN();
+    double shelfRate = 0.0;
+    float outputGainDb = std::numeric_limits<float>::quiet_NaN();
+    float outputGain = 1.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HushlonAudioProcessor)
 };

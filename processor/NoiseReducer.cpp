@@ -55,3 +55,85 @@ void NoiseReducer::resetLearning() noexcept
         bandGroups[j].setThreshold (Float4 (0.0f));
     }
 }
+
+namespace
+{
+// Lanes whose exponent field is all ones (NaN or infinity), accumulated into one mask.
+struct NonFiniteLanes
+{
+    Float4 mask;
+
+    void add (Float4 v) noexcept
+    {
+        const auto exponent = Float4::fromBits (0x7F800000u);
+        mask = or4 (mask, equalInt4 (and4 (v, exponent), exponent));
+    }
+
+    bool any() const noexcept
+    {
+        return (mask.laneBits (0) | mask.laneBits (1) | mask.laneBits (2) | mask.laneBits (3)) != 0;
+    }
+};
+
+bool sumsAreFinite (const LearnAccumulator& accumulator) noexcept
+{
+    NonFiniteLanes lanes;
+    for (int c = 0; c < LearnAccumulator::size; ++c)
+        lanes.add (accumulator.sums[static_cast<size_t> (c)]);
+    return ! lanes.any();
+}
+} // namespace
+
+bool NoiseReducer::signalStateIsFinite() const noexcept
+{
+    NonFiniteLanes lanes;
+
+    for (const auto& block : blocks)
+        for (const auto& node : block.nodes)
+            for (const auto& section : node.sections)
+            {
+                lanes.add (section.w1);
+                lanes.add (section.w2);
+            }
+
+    for (size_t j = 0; j < 4; ++j)
+    {
+        lanes.add (bandGroups[j].smoothState);
+
+        const auto& filter = detectionFilters[j];
+        lanes.add (filter.x1);
+        lanes.add (filter.x2);
+        lanes.add (filter.y1);
+        lanes.add (filter.y2);
+
+        for (int c = 0; c < LearnAccumulator::size; ++c)
+            lanes.add (learnAccumulators[j].sums[static_cast<size_t> (c)]);
+    }
+
+    return ! lanes.any();
+}
+
+void NoiseReducer::clearSignalState() noexcept
+{
+    for (auto& block : blocks)
+        for (auto& node : block.nodes)
+            for (auto& section : node.sections)
+                section.w = section.w1 = section.w2 = Float4();
+
+    for (size_t j = 0; j < 4; ++j)
+    {
+        auto& group = bandGroups[j];
+        group.smoothState = Float4();
+        for (int r = 0; r < BandGroup::ringCount; ++r)
+            group.ring (r).clear();
+
+        auto& filter = detectionFilters[j];
+        filter.x1 = filter.x2 = filter.y1 = filter.y2 = Float4();
+
+        if (! sumsAreFinite (learnAccumulators[j]))
+            learnAccumulators[j].reset();
+    }
+
+    for (auto& line : lookaheadLines)
+        line.clear();
+}

@@ -26,6 +26,14 @@ public:
     // Empties the learn sums and the profile and puts every threshold back to 0 dB.
     void resetLearning() noexcept;
 
+    // Whether the filter, smoothing and learn states are all finite numbers (the rings and the
+    // delay lines are not inspected: they only ever hold what these states produced).
+    bool signalStateIsFinite() const noexcept;
+
+    // Silences every filter, ring, delay and smoothing state, and empties learn sums that are
+    // no longer finite. Settings, the profile and finite learn sums stay.
+    void clearSignalState() noexcept;
+
     CrossoverBlock& coarseBlock (int channel) noexcept { return blocks[static_cast<std::size_t> (2 * channel)]; }
     CrossoverBlock& fineBlock (int channel) noexcept { return blocks[static_cast<std::size_t> (2 * channel + 1)]; }
 

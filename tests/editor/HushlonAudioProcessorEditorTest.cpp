@@ -582,7 +582,7 @@ TEST_F (EditorWithAssets, SavedPresetIsTheProcessorsBlobBehindTheHeader)
     juce::MemoryBlock data;
     file.loadFileAsData (data);
     EXPECT_EQ (data, PresetFile::makeFileData (blob));
-    EXPECT_EQ (data.getSize(), 16 + blob.getSize());
+    EXPECT_EQ (data.getSize(), 182u);
 
     // A save that cannot be written tells the user and leaves the old file.
     EXPECT_FALSE (t.editor->savePresetFile (folder.getChildFile ("missing/b.hlnpreset")));
@@ -642,11 +642,6 @@ TEST_F (EditorWithAssets, LoadingAPresetReportsEveryParameterToTheHost)
     for (int i = 0; i < 10; ++i)
         source.parameter (i).setValue (values[i]);
 
-    juce::MemoryBlock blob;
-    source.processor->getStateInformation (blob);
-    if (blob.getSize() < PresetFile::minimumBlobSize)
-        GTEST_SKIP() << "the processor does not write its state blob yet";
-
     const juce::TemporaryFile file ("hlnpreset");
     ASSERT_TRUE (source.editor->savePresetFile (file.getFile()));
 
@@ -675,8 +670,7 @@ TEST_F (EditorWithAssets, LoadedProfilesMoveTheLearnButtonOnlyTowardsIdle)
 {
     juce::MemoryBlock blob;
     HushlonAudioProcessor().getStateInformation (blob);
-    if (blob.getSize() < PresetFile::minimumBlobSize)
-        GTEST_SKIP() << "the processor does not write its state blob yet";
+    ASSERT_EQ (blob.getSize(), 166u);
 
     const TempFolder temp;
     const auto withoutProfile = temp.folder.getChildFile ("without.hlnpreset");

@@ -5,7 +5,8 @@
 //   measure  compares a processed render with the noisy input: noise level in the gaps, speech
 //            level (by phase inversion when the render of speech minus noise is given), before
 //            and after.
-//   delay    finds the delay of one file against another by cross-correlation.
+//   delay    finds the delay of one file against another by cross-correlation (a negative
+//            delay when --min-lag allows it: the second file runs ahead).
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -329,9 +330,17 @@ int delayCommand (const Arguments& args)
     const auto reference = readWav (juce::File (args.get ("--reference")));
     const auto processed = readWav (juce::File (args.get ("--processed")));
     const auto maxLag = static_cast<int> (args.getNumber ("--max-lag", 4096.0));
-    const auto start = static_cast<int> (args.getNumber ("--start", 0.0));
+    const auto minLag = static_cast<int> (args.getNumber ("--min-lag", 0.0));
+    const auto start = args.has ("--start-seconds")
+                           ? static_cast<int> (args.getNumber ("--start-seconds", 0.0) * reference.sampleRate)
+                           : static_cast<int> (args.getNumber ("--start", 0.0));
+    if (minLag > maxLag)
+        fail ("--min-lag must not exceed --max-lag");
+    if (start + minLag < 0)
+        fail ("--min-lag reaches before the start of the file; start later");
+
     const auto window = juce::jmin (static_cast<int> (reference.sampleRate),
-                                    reference.buffer.getNumSamples() - start - maxLag,
+                                    reference.buffer.getNumSamples() - start,
                                     processed.buffer.getNumSamples() - start - maxLag);
     if (window <= 0)
         fail ("the files are too short for a delay search of " + juce::String (maxLag) + " samples");
@@ -339,9 +348,9 @@ int delayCommand (const Arguments& args)
     const auto* ref = reference.buffer.getReadPointer (0);
     const auto* out = processed.buffer.getReadPointer (0);
 
-    int bestLag = 0;
+    int bestLag = minLag;
     double best = -1.0;
-    for (int lag = 0; lag <= maxLag; ++lag)
+    for (int lag = minLag; lag <= maxLag; ++lag)
     {
         double sum = 0.0;
         for (int i = start; i < start + window; ++i)
@@ -363,7 +372,8 @@ void printUsage()
                  "  hushlon-demo-signal make --out-dir DIR [--speech-dir DIR] [--snr-db 15] [--lead-in 2] [--gap 0.8] [--seed 1]\n"
                  "  hushlon-demo-signal measure --segments FILE --reference noisy.wav --processed out.wav [--latency N]\n"
                  "                      [--processed-inverted out-inverted.wav --speech speech.wav]\n"
-                 "  hushlon-demo-signal delay --reference in.wav --processed out.wav [--max-lag 4096] [--start N]\n";
+                 "  hushlon-demo-signal delay --reference in.wav --processed out.wav [--max-lag 4096] [--min-lag 0]\n"
+                 "                      [--start N | --start-seconds S]\n";
 }
 } // namespace
 

@@ -5,6 +5,9 @@
 #   render:   -DINPUT=<input WAV> -DOUTPUT=<output WAV>
 #             [-DCHANGES=<key>=<parameter name>=<value>@<seconds>@<first sample of its block>|...]
 #   fail:     -DEXPECT=<regular expression the error output must match>
+#   reduction: -DSIGNAL=<demo signal tool> -DWORK=<folder> [-DSPEECH=<folder of speech clips>]
+#             ARGS loads the plug-in; speech over noise is made, Learn is held over the lead-in
+#             and the noise reduction, the speech level, the delay and the alignment are checked.
 
 function(run_host out_var)
     string(REPLACE "|" ";" _args "${ARGN}")
@@ -139,6 +142,79 @@ elseif(MODE STREQUAL "render")
     if(peak STREQUAL "0" OR NOT peak MATCHES "^[0-9]")
         message(FATAL_ERROR "the output is silent (peak ${peak})")
     endif()
+
+elseif(MODE STREQUAL "reduction")
+    if(NOT SPEECH)
+        set(SPEECH "/usr/share/sounds/alsa")
+    endif()
+
+    function(run_signal out_var)
+        string(REPLACE "|" ";" _args "${ARGN}")
+        execute_process(COMMAND "${SIGNAL}" ${_args}
+            RESULT_VARIABLE _result OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT 120)
+        message("$ ${SIGNAL} ${_args}\n${_out}${_err}")
+        if(NOT "${_result}" STREQUAL "0")
+            message(FATAL_ERROR "the demo signal tool failed (${_result})")
+        endif()
+        set(${out_var} "${_out}" PARENT_SCOPE)
+    endfunction()
+
+    function(expect_at_least what value limit)
+        if(NOT value GREATER_EQUAL limit)
+            message(FATAL_ERROR "${what}: ${value}, expected at least ${limit}")
+        endif()
+        message("${what}: ${value} (at least ${limit})")
+    endfunction()
+
+    run_signal(made "make|--out-dir|${WORK}|--speech-dir|${SPEECH}|--snr-db|15|--lead-in|2")
+
+    # Learn is held over the noise-only lead-in, released just before the first word.
+    set(learn "--set|8Learn=1@0|--set|8Learn=0@1.9")
+    function(render input output)
+        run_host(run "${ARGS}|--input|${WORK}/${input}|--output|${WORK}/${output}|--block-size|512|${ARGN}")
+        expect_success(run)
+        if(NOT "${run_out}" MATCHES "\nLatency: ([0-9]+) samples at [0-9.]+ Hz after rendering\n")
+            message(FATAL_ERROR "no latency after rendering")
+        endif()
+        set(latency "${CMAKE_MATCH_1}" PARENT_SCOPE)
+    endfunction()
+
+    # Before learning the plug-in only delays, by exactly the latency it reports.
+    render(noisy.wav passed.wav)
+    run_signal(found "delay|--reference|${WORK}/noisy.wav|--processed|${WORK}/passed.wav|--max-lag|20000")
+    expect_match("${found}" "delay: ${latency} samples\n" "a pass-through delay equal to the reported latency (${latency})")
+
+    # Speech + noise and speech - noise through the same settings give the processed speech alone.
+    function(measure settings reduced_var changed_var)
+        render(noisy.wav out.wav ${learn} ${settings})
+        render(noisy-inverted.wav out-inverted.wav ${learn} ${settings})
+        run_signal(figures "measure|--segments|${WORK}/segments.txt|--reference|${WORK}/noisy.wav|--processed|${WORK}/out.wav|--latency|${latency}|--processed-inverted|${WORK}/out-inverted.wav|--speech|${WORK}/speech.wav")
+        if(NOT "${figures}" MATCHES "reduced by (-?[0-9.]+) dB")
+            message(FATAL_ERROR "no noise reduction figure")
+        endif()
+        set(${reduced_var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+        if(NOT "${figures}" MATCHES "changed by (-?[0-9.]+) dB")
+            message(FATAL_ERROR "no speech level figure")
+        endif()
+        set(${changed_var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+    endfunction()
+
+    measure("" reduced changed)
+    expect_at_least("noise reduction in the gaps, default settings (dB)" "${reduced}" 20)
+
+    measure("--set|Smooth=0.5@0" reduced changed)
+    expect_at_least("noise reduction in the gaps, Smooth 0.5 (dB)" "${reduced}" 15)
+    string(REGEX REPLACE "^-" "" change_size "${changed}")
+    if(NOT change_size LESS 3)
+        message(FATAL_ERROR "speech level changed by ${changed} dB with Smooth 0.5, expected less than 3 dB")
+    endif()
+    message("speech level change, Smooth 0.5 (dB): ${changed} (less than 3 either way)")
+
+    # The dry and the processed paths leave the plug-in aligned: Mix 0 against Mix 1 peaks at lag 0.
+    render(noisy.wav mix0.wav ${learn} "--set|Mix=0@0")
+    render(noisy.wav mix1.wav ${learn} "--set|Mix=1@0")
+    run_signal(found "delay|--reference|${WORK}/mix0.wav|--processed|${WORK}/mix1.wav|--min-lag|-64|--max-lag|64|--start-seconds|2")
+    expect_match("${found}" "delay: 0 samples\n" "Mix 0 and Mix 1 aligned")
 
 elseif(MODE STREQUAL "fail")
     run_host(run "${ARGS}")
