@@ -529,6 +529,41 @@ TEST_F (EditorWithAssets, ThePanelExplainsTheControlUnderTheMouse)
     EXPECT_EQ (InfoViewTexts::getTitle (info), "Processing:");
 }
 
+TEST_F (EditorWithAssets, LearningThroughTheWindow)
+{
+    EditorUnderTest t;
+    auto p = t.probe();
+    t.processor->prepareToPlay (44100.0, 512);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    juce::Random random (7);
+    const auto processNoise = [&]
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (c, i, 0.1f * (random.nextFloat() - 0.5f));
+        t.processor->processBlock (buffer, midi);
+    };
+
+    SyntheticMouse mouse (p.learnButton());
+    mouse.press (100.0f, 100.0f);
+    for (int block = 0; block < 20; ++block)
+    {
+        processNoise();
+        t.editor->timerCallback();
+    }
+    EXPECT_EQ (t.processor->learnState.load(), learnLearning);
+    EXPECT_EQ (p.learnButton().getPhase(), LearnPhase::Learning);
+
+    mouse.release (100.0f, 100.0f);
+    processNoise();
+    processNoise();
+    t.editor->timerCallback();
+    EXPECT_EQ (t.processor->learnState.load(), learnProcessing);
+    EXPECT_EQ (p.learnButton().getPhase(), LearnPhase::Processing);
+}
+
 TEST_F (EditorWithAssets, TheTimerSendsTheLearnButtonBackToIdleWhenTheProfileIsGone)
 {
     auto processor = std::make_unique<HushlonAudioProcessor>();
