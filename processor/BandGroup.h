@@ -264,33 +264,47 @@ using DetectionFilter = BasicDetectionFilter<Float4>;
 using BandRing = BasicBandRing<Float4>;
 using BandGroup = BasicBandGroup<Float4>;
 
-// processFrame for several band groups of one sample at once, group i with filter i and band
-// vectors p[i], q[i]. The same operations per lane as processFrame, evaluated side by side so that
-// the independent groups overlap.
+// The lanes of N four-lane vectors in a wide vector type W, and back. For W = VectorPack<V, N>,
+// member i is vector i; other wide types (AvxPath.h) put two vectors in one register.
 template <typename V, std::size_t N>
-void processBandGroups (std::array<BasicBandGroup<V>, N>& groups, std::array<BasicDetectionFilter<V>, N>& filters,
-                        const std::array<V, N>& p, const std::array<V, N>& q, bool hpfOn, bool lookaheadOn,
-                        std::array<V, N>& keptP, std::array<V, N>& keptQ) noexcept
+inline void packLanes (const std::array<V, N>& vectors, VectorPack<V, N>& wide) noexcept { wide.v = vectors; }
+
+template <typename V, std::size_t N>
+inline void unpackLanes (const VectorPack<V, N>& wide, std::array<V, N>& vectors) noexcept { vectors = wide.v; }
+
+// processFrame for several band groups of one sample at once, group i with filter i and band
+// vectors p[i], q[i]. The same operations per lane as processFrame, evaluated side by side in
+// the wide type W (by default one four-lane vector per group) so that the independent groups
+// overlap.
+template <typename W, typename V, std::size_t N>
+void processBandGroupsAs (std::array<BasicBandGroup<V>, N>& groups, std::array<BasicDetectionFilter<V>, N>& filters,
+                          const std::array<V, N>& p, const std::array<V, N>& q, bool hpfOn, bool lookaheadOn,
+                          std::array<V, N>& keptP, std::array<V, N>& keptQ) noexcept
 {
-    using W = VectorPack<V, N>;
-
-    const auto fromGroups = [&groups] (V BasicBandGroup<V>::* field)
+    const auto wide = [] (const std::array<V, N>& vectors)
     {
         W w;
-        for (std::size_t i = 0; i < N; ++i)
-            w.v[i] = groups[i].*field;
+        packLanes (vectors, w);
         return w;
     };
 
-    const auto fromFilters = [&filters] (V BasicDetectionFilter<V>::* field)
+    const auto fromGroups = [&groups, &wide] (V BasicBandGroup<V>::* field)
     {
-        W w;
+        std::array<V, N> vectors;
         for (std::size_t i = 0; i < N; ++i)
-            w.v[i] = filters[i].*field;
-        return w;
+            vectors[i] = groups[i].*field;
+        return wide (vectors);
     };
 
-    auto level = (abs4 (W (p)) + abs4 (W (q))) * W (0.5f);
+    const auto fromFilters = [&filters, &wide] (V BasicDetectionFilter<V>::* field)
+    {
+        std::array<V, N> vectors;
+        for (std::size_t i = 0; i < N; ++i)
+            vectors[i] = filters[i].*field;
+        return wide (vectors);
+    };
+
+    auto level = (abs4 (wide (p)) + abs4 (wide (q))) * W (0.5f);
 
     if (hpfOn)
     {
@@ -299,12 +313,18 @@ void processBandGroups (std::array<BasicBandGroup<V>, N>& groups, std::array<Bas
         level = F::step (level, fromFilters (&F::b0), fromFilters (&F::b1), fromFilters (&F::b2),
                          fromFilters (&F::c1), fromFilters (&F::c2), y1, y2, x1, x2);
 
+        std::array<V, N> y1s, y2s, x1s, x2s;
+        unpackLanes (y1, y1s);
+        unpackLanes (y2, y2s);
+        unpackLanes (x1, x1s);
+        unpackLanes (x2, x2s);
+
         for (std::size_t i = 0; i < N; ++i)
         {
-            filters[i].y1 = y1.v[i];
-            filters[i].y2 = y2.v[i];
-            filters[i].x1 = x1.v[i];
-            filters[i].x2 = x2.v[i];
+            filters[i].y1 = y1s[i];
+            filters[i].y2 = y2s[i];
+            filters[i].x1 = x1s[i];
+            filters[i].x2 = x2s[i];
         }
     }
 
@@ -314,9 +334,21 @@ void processBandGroups (std::array<BasicBandGroup<V>, N>& groups, std::array<Bas
                                fromGroups (&G::kneeDivisor), fromGroups (&G::kneeLow), fromGroups (&G::kneeHigh),
                                fromGroups (&G::attackCoef), fromGroups (&G::releaseCoef), smoothState);
 
+    std::array<V, N> smoothStates, gains;
+    unpackLanes (smoothState, smoothStates);
+    unpackLanes (g, gains);
+
     for (std::size_t i = 0; i < N; ++i)
     {
-        groups[i].smoothState = smoothState.v[i];
-        groups[i].keepBands (g.v[i], p[i], q[i], lookaheadOn, keptP[i], keptQ[i]);
+        groups[i].smoothState = smoothStates[i];
+        groups[i].keepBands (gains[i], p[i], q[i], lookaheadOn, keptP[i], keptQ[i]);
     }
+}
+
+template <typename V, std::size_t N>
+void processBandGroups (std::array<BasicBandGroup<V>, N>& groups, std::array<BasicDetectionFilter<V>, N>& filters,
+                        const std::array<V, N>& p, const std::array<V, N>& q, bool hpfOn, bool lookaheadOn,
+                        std::array<V, N>& keptP, std::array<V, N>& keptQ) noexcept
+{
+    processBandGroupsAs<VectorPack<V, N>> (groups, filters, p, q, hpfOn, lookaheadOn, keptP, keptQ);
 }
