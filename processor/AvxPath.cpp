@@ -27,22 +27,26 @@ HUSHLON_AVX_INLINE void store8 (StereoLanes& lanes, AvxFloat8 x) noexcept
     x.store (reinterpret_cast<float*> (lanes.v.data()));
 }
 
-HUSHLON_AVX_INLINE AvxFloat8 processSection (BasicFilterSection<StereoLanes>& section, AvxFloat8 x) noexcept
+// Both channels' halves of a stereo section in one register.
+struct StereoSectionStep
 {
-    auto w = load8 (section.w), w1 = load8 (section.w1), w2 = load8 (section.w2);
-    const auto y = BasicFilterSection<StereoLanes>::step (x, load8 (section.c1), load8 (section.c2),
-                                                          load8 (section.gain), load8 (section.b1), w, w1, w2);
-    store8 (section.w, w);
-    store8 (section.w1, w1);
-    store8 (section.w2, w2);
-    return y;
-}
+    HUSHLON_AVX_INLINE AvxFloat8 operator() (BasicFilterSection<StereoLanes>& section, AvxFloat8 x) const noexcept
+    {
+        auto w = load8 (section.w), w1 = load8 (section.w1), w2 = load8 (section.w2);
+        const auto y = BasicFilterSection<StereoLanes>::step (x, load8 (section.c1), load8 (section.c2),
+                                                              load8 (section.gain), load8 (section.b1), w, w1, w2);
+        store8 (section.w, w);
+        store8 (section.w1, w1);
+        store8 (section.w2, w2);
+        return y;
+    }
+};
 } // namespace
 
 HUSHLON_AVX_ENTRY void splitStereoSampleAvx (StereoCrossoverBlock& coarse, StereoCrossoverBlock& fine, float x1, float x2,
                                              std::array<Float4, 4>& bands1, std::array<Float4, 4>& bands2) noexcept
 {
-    auto step = processSection;
+    const StereoSectionStep step;
 
     AvxFloat8 o1, o2, o3, o4;
     coarse.processSample (AvxFloat8 (Float4 (x1), Float4 (x2)), o1, o2, o3, o4, step);
@@ -60,18 +64,16 @@ HUSHLON_AVX_ENTRY void splitStereoSampleAvx (StereoCrossoverBlock& coarse, Stere
 // Groups 2m and 2m + 1 share member m: the first in lanes 0 to 3, the second in lanes 4 to 7.
 using GroupPairs = VectorPack<AvxFloat8, 2>;
 
-HUSHLON_AVX_INLINE void packLanes (const std::array<Float4, 4>& vectors, GroupPairs& wide) noexcept
+HUSHLON_AVX_INLINE void setVector (GroupPairs& wide, std::size_t i, Float4 v) noexcept
 {
-    wide.v[0] = AvxFloat8 (vectors[0], vectors[1]);
-    wide.v[1] = AvxFloat8 (vectors[2], vectors[3]);
+    auto& member = wide.v[i / 2];
+    member.v = i % 2 == 0 ? _mm256_insertf128_ps (member.v, v.v, 0) : _mm256_insertf128_ps (member.v, v.v, 1);
 }
 
-HUSHLON_AVX_INLINE void unpackLanes (const GroupPairs& wide, std::array<Float4, 4>& vectors) noexcept
+HUSHLON_AVX_INLINE Float4 vectorOf (const GroupPairs& wide, std::size_t i) noexcept
 {
-    vectors[0] = wide.v[0].low();
-    vectors[1] = wide.v[0].high();
-    vectors[2] = wide.v[1].low();
-    vectors[3] = wide.v[1].high();
+    const auto& member = wide.v[i / 2];
+    return i % 2 == 0 ? member.low() : member.high();
 }
 
 HUSHLON_AVX_ENTRY void processBandGroupsAvx (std::array<BandGroup, 4>& groups, std::array<DetectionFilter, 4>& filters,

@@ -264,47 +264,47 @@ using DetectionFilter = BasicDetectionFilter<Float4>;
 using BandRing = BasicBandRing<Float4>;
 using BandGroup = BasicBandGroup<Float4>;
 
-// The lanes of N four-lane vectors in a wide vector type W, and back. For W = VectorPack<V, N>,
-// member i is vector i; other wide types (AvxPath.h) put two vectors in one register.
+// Vector i of a wide vector type W that holds N four-lane vectors. For W = VectorPack<V, N>,
+// vector i is member i; other wide types (AvxPath.cpp) hold two vectors in one register.
 template <typename V, std::size_t N>
-inline void packLanes (const std::array<V, N>& vectors, VectorPack<V, N>& wide) noexcept { wide.v = vectors; }
+inline void setVector (VectorPack<V, N>& wide, std::size_t i, V v) noexcept { wide.v[i] = v; }
 
 template <typename V, std::size_t N>
-inline void unpackLanes (const VectorPack<V, N>& wide, std::array<V, N>& vectors) noexcept { vectors = wide.v; }
+inline V vectorOf (const VectorPack<V, N>& wide, std::size_t i) noexcept { return wide.v[i]; }
 
 // processFrame for several band groups of one sample at once, group i with filter i and band
-// vectors p[i], q[i]. The same operations per lane as processFrame, evaluated side by side in
-// the wide type W (by default one four-lane vector per group) so that the independent groups
-// overlap.
+// vectors p[i], q[i]. The same operations per lane as processFrame, evaluated side by side in the
+// wide type W (by default one four-lane vector per group) so that the independent groups overlap.
 template <typename W, typename V, std::size_t N>
 void processBandGroupsAs (std::array<BasicBandGroup<V>, N>& groups, std::array<BasicDetectionFilter<V>, N>& filters,
                           const std::array<V, N>& p, const std::array<V, N>& q, bool hpfOn, bool lookaheadOn,
                           std::array<V, N>& keptP, std::array<V, N>& keptQ) noexcept
 {
-    const auto wide = [] (const std::array<V, N>& vectors)
+    const auto fromVectors = [] (const std::array<V, N>& vectors)
     {
         W w;
-        packLanes (vectors, w);
+        for (std::size_t i = 0; i < N; ++i)
+            setVector (w, i, vectors[i]);
         return w;
     };
 
-    const auto fromGroups = [&groups, &wide] (V BasicBandGroup<V>::* field)
+    const auto fromGroups = [&groups] (V BasicBandGroup<V>::* field)
     {
-        std::array<V, N> vectors;
+        W w;
         for (std::size_t i = 0; i < N; ++i)
-            vectors[i] = groups[i].*field;
-        return wide (vectors);
+            setVector (w, i, groups[i].*field);
+        return w;
     };
 
-    const auto fromFilters = [&filters, &wide] (V BasicDetectionFilter<V>::* field)
+    const auto fromFilters = [&filters] (V BasicDetectionFilter<V>::* field)
     {
-        std::array<V, N> vectors;
+        W w;
         for (std::size_t i = 0; i < N; ++i)
-            vectors[i] = filters[i].*field;
-        return wide (vectors);
+            setVector (w, i, filters[i].*field);
+        return w;
     };
 
-    auto level = (abs4 (wide (p)) + abs4 (wide (q))) * W (0.5f);
+    auto level = (abs4 (fromVectors (p)) + abs4 (fromVectors (q))) * W (0.5f);
 
     if (hpfOn)
     {
@@ -313,18 +313,12 @@ void processBandGroupsAs (std::array<BasicBandGroup<V>, N>& groups, std::array<B
         level = F::step (level, fromFilters (&F::b0), fromFilters (&F::b1), fromFilters (&F::b2),
                          fromFilters (&F::c1), fromFilters (&F::c2), y1, y2, x1, x2);
 
-        std::array<V, N> y1s, y2s, x1s, x2s;
-        unpackLanes (y1, y1s);
-        unpackLanes (y2, y2s);
-        unpackLanes (x1, x1s);
-        unpackLanes (x2, x2s);
-
         for (std::size_t i = 0; i < N; ++i)
         {
-            filters[i].y1 = y1s[i];
-            filters[i].y2 = y2s[i];
-            filters[i].x1 = x1s[i];
-            filters[i].x2 = x2s[i];
+            filters[i].y1 = vectorOf (y1, i);
+            filters[i].y2 = vectorOf (y2, i);
+            filters[i].x1 = vectorOf (x1, i);
+            filters[i].x2 = vectorOf (x2, i);
         }
     }
 
@@ -334,14 +328,10 @@ void processBandGroupsAs (std::array<BasicBandGroup<V>, N>& groups, std::array<B
                                fromGroups (&G::kneeDivisor), fromGroups (&G::kneeLow), fromGroups (&G::kneeHigh),
                                fromGroups (&G::attackCoef), fromGroups (&G::releaseCoef), smoothState);
 
-    std::array<V, N> smoothStates, gains;
-    unpackLanes (smoothState, smoothStates);
-    unpackLanes (g, gains);
-
     for (std::size_t i = 0; i < N; ++i)
     {
-        groups[i].smoothState = smoothStates[i];
-        groups[i].keepBands (gains[i], p[i], q[i], lookaheadOn, keptP[i], keptQ[i]);
+        groups[i].smoothState = vectorOf (smoothState, i);
+        groups[i].keepBands (vectorOf (g, i), p[i], q[i], lookaheadOn, keptP[i], keptQ[i]);
     }
 }
 

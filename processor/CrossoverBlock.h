@@ -36,21 +36,25 @@ struct BasicCrossoverNode
 {
     std::array<BasicFilterSection<V>, 4> sections;
 
-    V lowPass (V x) noexcept { return lowPass (x, processSection); }
-    V highPass (V x) noexcept { return highPass (x, processSection); }
-    V allPass (V x) noexcept { return allPass (x, processSection); }
+    // Runs a section on its own lanes.
+    struct SectionStep
+    {
+        V operator() (BasicFilterSection<V>& section, V x) const noexcept { return section.process (x); }
+    };
+
+    V lowPass (V x) noexcept { return lowPass (x, SectionStep()); }
+    V highPass (V x) noexcept { return highPass (x, SectionStep()); }
+    V allPass (V x) noexcept { return allPass (x, SectionStep()); }
 
     // The same with the sections run by step (section, x), on whatever vector type step uses.
     template <typename W, typename Step>
-    W lowPass (W x, Step& step) noexcept { return step (sections[1], step (sections[0], x)); }
+    W lowPass (W x, const Step& step) noexcept { return step (sections[1], step (sections[0], x)); }
 
     template <typename W, typename Step>
-    W highPass (W x, Step& step) noexcept { return step (sections[3], step (sections[2], x)); }
+    W highPass (W x, const Step& step) noexcept { return step (sections[3], step (sections[2], x)); }
 
     template <typename W, typename Step>
-    W allPass (W x, Step& step) noexcept { return lowPass (x, step) + highPass (x, step); }
-
-    static V processSection (BasicFilterSection<V>& section, V x) noexcept { return section.process (x); }
+    W allPass (W x, const Step& step) noexcept { return lowPass (x, step) + highPass (x, step); }
 };
 
 // Lanes 0 to 2 of the five vectors hold the 15 crossover frequencies in ascending order; lane 3
@@ -90,13 +94,12 @@ struct BasicCrossoverBlock
 
     void processSample (V input, V& out1, V& out2, V& out3, V& out4) noexcept
     {
-        auto step = BasicCrossoverNode<V>::processSection;
-        processSample (input, out1, out2, out3, out4, step);
+        processSample (input, out1, out2, out3, out4, typename BasicCrossoverNode<V>::SectionStep());
     }
 
     // The same with the sections run by step (section, x), on whatever vector type step uses.
     template <typename W, typename Step>
-    void processSample (W input, W& out1, W& out2, W& out3, W& out4, Step& step) noexcept
+    void processSample (W input, W& out1, W& out2, W& out3, W& out4, const Step& step) noexcept
     {
         auto& n = nodes;
 
@@ -240,19 +243,22 @@ inline CrossoverBlock channelBlock (const StereoCrossoverBlock& stereo, int chan
     return block;
 }
 
-// One channel's half of a stereo section run as a four-lane section.
+// Runs one channel's half of a stereo section as a four-lane section.
 template <std::size_t channel>
-inline Float4 processChannelSection (BasicFilterSection<StereoLanes>& s, Float4 x) noexcept
+struct ChannelSectionStep
 {
-    return BasicFilterSection<StereoLanes>::step (x, s.c1.v[channel], s.c2.v[channel], s.gain.v[channel], s.b1.v[channel],
-                                                  s.w.v[channel], s.w1.v[channel], s.w2.v[channel]);
-}
+    Float4 operator() (BasicFilterSection<StereoLanes>& s, Float4 x) const noexcept
+    {
+        return BasicFilterSection<StereoLanes>::step (x, s.c1.v[channel], s.c2.v[channel], s.gain.v[channel], s.b1.v[channel],
+                                                      s.w.v[channel], s.w1.v[channel], s.w2.v[channel]);
+    }
+};
 
 // One channel's 16 bands from a pair of stereo blocks, as splitSample gives them.
 template <std::size_t channel>
 inline void splitChannelSample (StereoCrossoverBlock& coarse, StereoCrossoverBlock& fine, float x, std::array<Float4, 4>& bands) noexcept
 {
-    auto step = processChannelSection<channel>;
+    const ChannelSectionStep<channel> step;
 
     Float4 o1, o2, o3, o4;
     coarse.processSample (Float4 (x), o1, o2, o3, o4, step);
