@@ -4,7 +4,8 @@
 
 // Eight single-precision lanes in one AVX register, for the code paths chosen at run time on
 // CPUs that have AVX. The build itself assumes no more than SSE2, so every function here is
-// compiled for AVX by its own target attribute and may only run where cpuHasAvx() (AvxPath.h) says yes.
+// compiled for AVX by its own target attribute and may only run where cpuHasAvx() (AvxPath.h)
+// says yes.
 //
 // The lane operations have exactly the meaning of the SseFloat4 ones (see Float4.h), lane for
 // lane: the 256-bit arithmetic, comparisons, conversions and min/max round and treat NaNs as the
@@ -19,7 +20,6 @@
  #define HUSHLON_AVX_PATH 1
  #include <immintrin.h>
 
- #define HUSHLON_AVX __attribute__ ((target ("avx")))
  #define HUSHLON_AVX_INLINE inline __attribute__ ((target ("avx")))
 
 struct AvxFloat8

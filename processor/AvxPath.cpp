@@ -10,12 +10,20 @@
 
 bool cpuHasAvx() noexcept
 {
-    static const bool hasAvx = __builtin_cpu_supports ("avx") != 0;
+    // The explicit init keeps the answer right even when asked from a static constructor.
+    static const bool hasAvx = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx") != 0;
+    }();
+
     return hasAvx;
 }
 
 namespace
 {
+static_assert (sizeof (StereoLanes) == 8 * sizeof (float), "a stereo vector is eight adjacent floats");
+
 // One stereo vector (channel 1's four lanes, then channel 2's) as eight lanes, and back.
 HUSHLON_AVX_INLINE AvxFloat8 load8 (const StereoLanes& lanes) noexcept
 {
