@@ -6,11 +6,13 @@
 #include <random>
 #include <vector>
 
+#include "processor/AvxPath.h"
 #include "processor/BandGroup.h"
 #include "processor/CrossoverBlock.h"
 
-// Nanoseconds per stereo sample for the two heavy parts of the per-sample path, once with the
-// native vector body and once with the portable one.
+// Nanoseconds per stereo sample for the two heavy parts of the per-sample path: with the native
+// four-lane body, the portable one, and (on CPUs with AVX) the eight-lane paths that the
+// processor picks at run time.
 
 namespace
 {
@@ -62,7 +64,50 @@ void crossoverSplit (benchmark::State& state)
     setPerStereoSample (state);
 }
 
-template <typename V, bool sideBySide>
+template <bool avx>
+void stereoCrossoverSplit (benchmark::State& state)
+{
+    if (avx && ! cpuHasAvx())
+    {
+        state.SkipWithError ("no AVX on this CPU");
+        return;
+    }
+
+    auto blocks = std::make_unique<std::array<StereoCrossoverBlock, 2>>();
+    auto& b = *blocks;
+    setCrossoverFrequencies (b[0], b[1], crossoverDesignTable);
+
+    const auto left = noise (blockSize, 1), right = noise (blockSize, 2);
+    std::array<Float4, 4> bands1, bands2;
+
+    const juce::ScopedNoDenormals noDenormals;
+
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < blockSize; ++i)
+        {
+            if constexpr (avx)
+                splitStereoSampleAvx (b[0], b[1], left[i], right[i], bands1, bands2);
+            else
+                splitStereoSample (b[0], b[1], left[i], right[i], bands1, bands2);
+
+            benchmark::DoNotOptimize (bands1);
+            benchmark::DoNotOptimize (bands2);
+        }
+    }
+
+    setPerStereoSample (state);
+}
+
+// Which body processes the four band groups.
+enum class GroupPath
+{
+    oneByOne,
+    sideBySide,
+    avx
+};
+
+template <typename V, GroupPath path>
 void bandGroups (benchmark::State& state)
 {
     auto groups = std::make_unique<std::array<BasicBandGroup<V>, 4>>();
@@ -80,6 +125,15 @@ void bandGroups (benchmark::State& state)
         filters[j].design (50.0f, 44100.0);
     }
 
+    if constexpr (path == GroupPath::avx)
+    {
+        if (! cpuHasAvx())
+        {
+            state.SkipWithError ("no AVX on this CPU");
+            return;
+        }
+    }
+
     const auto input = noise (blockSize * 8, 3);
 
     // As on the render thread: denormals flushed.
@@ -92,7 +146,7 @@ void bandGroups (benchmark::State& state)
             const auto* s = input.data() + 8 * i;
             float wet1 = 0.0f, wet2 = 0.0f;
 
-            if constexpr (sideBySide)
+            if constexpr (path != GroupPath::oneByOne)
             {
                 std::array<V, 4> p, q, kept1, kept2;
                 for (size_t j = 0; j < 4; ++j)
@@ -101,7 +155,10 @@ void bandGroups (benchmark::State& state)
                     q[j] = V (s[j + 4], s[j + 3], s[j + 2], s[j + 1]);
                 }
 
-                processBandGroups (*groups, filters, p, q, true, true, kept1, kept2);
+                if constexpr (path == GroupPath::avx)
+                    processBandGroupsAvx (*groups, filters, p, q, true, true, kept1, kept2);
+                else
+                    processBandGroups (*groups, filters, p, q, true, true, kept1, kept2);
 
                 for (size_t j = 0; j < 4; ++j)
                 {
@@ -132,9 +189,12 @@ void bandGroups (benchmark::State& state)
 
 BENCHMARK (crossoverSplit<Float4>)->Name ("CrossoverSplitStereo/native");
 BENCHMARK (crossoverSplit<PortableFloat4>)->Name ("CrossoverSplitStereo/portable");
-BENCHMARK (bandGroups<Float4, false>)->Name ("FourBandGroupsStereo/native");
-BENCHMARK (bandGroups<PortableFloat4, false>)->Name ("FourBandGroupsStereo/portable");
-BENCHMARK (bandGroups<Float4, true>)->Name ("FourBandGroupsSideBySide/native");
-BENCHMARK (bandGroups<PortableFloat4, true>)->Name ("FourBandGroupsSideBySide/portable");
+BENCHMARK (stereoCrossoverSplit<false>)->Name ("CrossoverSplitStereoBlocks/native4");
+BENCHMARK (stereoCrossoverSplit<true>)->Name ("CrossoverSplitStereoBlocks/avx8");
+BENCHMARK (bandGroups<Float4, GroupPath::oneByOne>)->Name ("FourBandGroupsStereo/native");
+BENCHMARK (bandGroups<PortableFloat4, GroupPath::oneByOne>)->Name ("FourBandGroupsStereo/portable");
+BENCHMARK (bandGroups<Float4, GroupPath::sideBySide>)->Name ("FourBandGroupsSideBySide/native4");
+BENCHMARK (bandGroups<PortableFloat4, GroupPath::sideBySide>)->Name ("FourBandGroupsSideBySide/portable");
+BENCHMARK (bandGroups<Float4, GroupPath::avx>)->Name ("FourBandGroupsSideBySide/avx8");
 
 BENCHMARK_MAIN();

@@ -264,21 +264,35 @@ using DetectionFilter = BasicDetectionFilter<Float4>;
 using BandRing = BasicBandRing<Float4>;
 using BandGroup = BasicBandGroup<Float4>;
 
-// processFrame for several band groups of one sample at once, group i with filter i and band
-// vectors p[i], q[i]. The same operations per lane as processFrame, evaluated side by side so that
-// the independent groups overlap.
+// Vector i of a wide vector type W that holds N four-lane vectors. For W = VectorPack<V, N>,
+// vector i is member i; other wide types (AvxPath.cpp) hold two vectors in one register.
 template <typename V, std::size_t N>
-void processBandGroups (std::array<BasicBandGroup<V>, N>& groups, std::array<BasicDetectionFilter<V>, N>& filters,
-                        const std::array<V, N>& p, const std::array<V, N>& q, bool hpfOn, bool lookaheadOn,
-                        std::array<V, N>& keptP, std::array<V, N>& keptQ) noexcept
+inline void setVector (VectorPack<V, N>& wide, std::size_t i, V v) noexcept { wide.v[i] = v; }
+
+template <typename V, std::size_t N>
+inline V vectorOf (const VectorPack<V, N>& wide, std::size_t i) noexcept { return wide.v[i]; }
+
+// processFrame for several band groups of one sample at once, group i with filter i and band
+// vectors p[i], q[i]. The same operations per lane as processFrame, evaluated side by side in the
+// wide type W (by default one four-lane vector per group) so that the independent groups overlap.
+template <typename W, typename V, std::size_t N>
+void processBandGroupsAs (std::array<BasicBandGroup<V>, N>& groups, std::array<BasicDetectionFilter<V>, N>& filters,
+                          const std::array<V, N>& p, const std::array<V, N>& q, bool hpfOn, bool lookaheadOn,
+                          std::array<V, N>& keptP, std::array<V, N>& keptQ) noexcept
 {
-    using W = VectorPack<V, N>;
+    const auto fromVectors = [] (const std::array<V, N>& vectors)
+    {
+        W w;
+        for (std::size_t i = 0; i < N; ++i)
+            setVector (w, i, vectors[i]);
+        return w;
+    };
 
     const auto fromGroups = [&groups] (V BasicBandGroup<V>::* field)
     {
         W w;
         for (std::size_t i = 0; i < N; ++i)
-            w.v[i] = groups[i].*field;
+            setVector (w, i, groups[i].*field);
         return w;
     };
 
@@ -286,11 +300,11 @@ void processBandGroups (std::array<BasicBandGroup<V>, N>& groups, std::array<Bas
     {
         W w;
         for (std::size_t i = 0; i < N; ++i)
-            w.v[i] = filters[i].*field;
+            setVector (w, i, filters[i].*field);
         return w;
     };
 
-    auto level = (abs4 (W (p)) + abs4 (W (q))) * W (0.5f);
+    auto level = (abs4 (fromVectors (p)) + abs4 (fromVectors (q))) * W (0.5f);
 
     if (hpfOn)
     {
@@ -301,10 +315,10 @@ void processBandGroups (std::array<BasicBandGroup<V>, N>& groups, std::array<Bas
 
         for (std::size_t i = 0; i < N; ++i)
         {
-            filters[i].y1 = y1.v[i];
-            filters[i].y2 = y2.v[i];
-            filters[i].x1 = x1.v[i];
-            filters[i].x2 = x2.v[i];
+            filters[i].y1 = vectorOf (y1, i);
+            filters[i].y2 = vectorOf (y2, i);
+            filters[i].x1 = vectorOf (x1, i);
+            filters[i].x2 = vectorOf (x2, i);
         }
     }
 
@@ -316,7 +330,15 @@ void processBandGroups (std::array<BasicBandGroup<V>, N>& groups, std::array<Bas
 
     for (std::size_t i = 0; i < N; ++i)
     {
-        groups[i].smoothState = smoothState.v[i];
-        groups[i].keepBands (g.v[i], p[i], q[i], lookaheadOn, keptP[i], keptQ[i]);
+        groups[i].smoothState = vectorOf (smoothState, i);
+        groups[i].keepBands (vectorOf (g, i), p[i], q[i], lookaheadOn, keptP[i], keptQ[i]);
     }
+}
+
+template <typename V, std::size_t N>
+void processBandGroups (std::array<BasicBandGroup<V>, N>& groups, std::array<BasicDetectionFilter<V>, N>& filters,
+                        const std::array<V, N>& p, const std::array<V, N>& q, bool hpfOn, bool lookaheadOn,
+                        std::array<V, N>& keptP, std::array<V, N>& keptQ) noexcept
+{
+    processBandGroupsAs<VectorPack<V, N>> (groups, filters, p, q, hpfOn, lookaheadOn, keptP, keptQ);
 }

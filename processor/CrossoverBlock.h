@@ -3,21 +3,28 @@
 #include <array>
 
 #include "processor/VectorMaths.h"
+#include "processor/VectorPack.h"
 
 // One two-pole section, four independent lanes: w = x + (c1 w1 + c2 w2), y = gain (w + b1 w1 + w2).
+// Aligned to 32 bytes so that the stereo sections' eight-lane vectors sit in whole AVX lines.
 template <typename V>
-struct BasicFilterSection
+struct alignas (32) BasicFilterSection
 {
     V w, w1, w2;
     V c1, c2, gain, b1;
     V sampleRate { 44100.0f };
 
-    V process (V x) noexcept
+    V process (V x) noexcept { return step (x, c1, c2, gain, b1, w, w1, w2); }
+
+    // The section on any vector type (this section's own lanes, or a wider register that holds
+    // several sections' lanes).
+    template <typename W>
+    static W step (W x, const W& c1_, const W& c2_, const W& gain_, const W& b1_, W& w_, W& w1_, W& w2_) noexcept
     {
-        w = x + (c1 * w1 + c2 * w2);
-        const auto y = gain * ((w + b1 * w1) + w2);
-        w2 = w1;
-        w1 = w;
+        w_ = x + (c1_ * w1_ + c2_ * w2_);
+        const auto y = gain_ * ((w_ + b1_ * w1_) + w2_);
+        w2_ = w1_;
+        w1_ = w_;
         return y;
     }
 };
@@ -29,9 +36,25 @@ struct BasicCrossoverNode
 {
     std::array<BasicFilterSection<V>, 4> sections;
 
-    V lowPass (V x) noexcept { return sections[1].process (sections[0].process (x)); }
-    V highPass (V x) noexcept { return sections[3].process (sections[2].process (x)); }
-    V allPass (V x) noexcept { return lowPass (x) + highPass (x); }
+    // Runs a section on its own lanes.
+    struct SectionStep
+    {
+        V operator() (BasicFilterSection<V>& section, V x) const noexcept { return section.process (x); }
+    };
+
+    V lowPass (V x) noexcept { return lowPass (x, SectionStep()); }
+    V highPass (V x) noexcept { return highPass (x, SectionStep()); }
+    V allPass (V x) noexcept { return allPass (x, SectionStep()); }
+
+    // The same with the sections run by step (section, x), on whatever vector type step uses.
+    template <typename W, typename Step>
+    W lowPass (W x, const Step& step) noexcept { return step (sections[1], step (sections[0], x)); }
+
+    template <typename W, typename Step>
+    W highPass (W x, const Step& step) noexcept { return step (sections[3], step (sections[2], x)); }
+
+    template <typename W, typename Step>
+    W allPass (W x, const Step& step) noexcept { return lowPass (x, step) + highPass (x, step); }
 };
 
 // Lanes 0 to 2 of the five vectors hold the 15 crossover frequencies in ascending order; lane 3
@@ -71,14 +94,21 @@ struct BasicCrossoverBlock
 
     void processSample (V input, V& out1, V& out2, V& out3, V& out4) noexcept
     {
+        processSample (input, out1, out2, out3, out4, typename BasicCrossoverNode<V>::SectionStep());
+    }
+
+    // The same with the sections run by step (section, x), on whatever vector type step uses.
+    template <typename W, typename Step>
+    void processSample (W input, W& out1, W& out2, W& out3, W& out4, const Step& step) noexcept
+    {
         auto& n = nodes;
 
-        out1 = n[2].allPass (n[1].allPass (n[0].lowPass (input)));
-        const auto high1 = n[3].highPass (input);
-        const auto high2 = n[6].highPass (high1);
-        out4 = n[8].highPass (high2);
-        out2 = n[5].allPass (n[4].lowPass (high1));
-        out3 = n[7].lowPass (high2);
+        out1 = n[2].allPass (n[1].allPass (n[0].lowPass (input, step), step), step);
+        const auto high1 = n[3].highPass (input, step);
+        const auto high2 = n[6].highPass (high1, step);
+        out4 = n[8].highPass (high2, step);
+        out2 = n[5].allPass (n[4].lowPass (high1, step), step);
+        out3 = n[7].lowPass (high2, step);
     }
 
     // Stores the rate in every section; designs nothing (the owner redesigns afterwards).
@@ -176,4 +206,69 @@ void splitSample (BasicCrossoverBlock<V>& coarse, BasicCrossoverBlock<V>& fine, 
     V o1, o2, o3, o4;
     coarse.processSample (V (x), o1, o2, o3, o4);
     fine.processSample (firstLanes4 (o1, o2, o3, o4), bands[0], bands[1], bands[2], bands[3]);
+}
+
+//==============================================================================
+// Both channels' copies of one block in one set of sections: in every vector of a stereo block,
+// member 0 (lanes 0 to 3) belongs to channel 1 and member 1 (lanes 4 to 7) to channel 2, so that
+// one section's two copies are eight adjacent floats. Four-lane code runs the two halves in turn;
+// with AVX one eight-lane register runs both (see AvxPath.h). Every lane goes through the same
+// operations either way, so a stereo block gives the bits of two CrossoverBlocks.
+using StereoLanes = VectorPack<Float4, 2>;
+using StereoCrossoverBlock = BasicCrossoverBlock<StereoLanes>;
+
+// One channel's copy of a stereo block (state and design), as a block of its own.
+inline CrossoverBlock channelBlock (const StereoCrossoverBlock& stereo, int channel) noexcept
+{
+    const auto c = static_cast<size_t> (channel);
+    CrossoverBlock block;
+
+    for (size_t n = 0; n < block.nodes.size(); ++n)
+    {
+        for (size_t s = 0; s < 4; ++s)
+        {
+            const auto& from = stereo.nodes[n].sections[s];
+            auto& to = block.nodes[n].sections[s];
+            to.w = from.w.v[c];
+            to.w1 = from.w1.v[c];
+            to.w2 = from.w2.v[c];
+            to.c1 = from.c1.v[c];
+            to.c2 = from.c2.v[c];
+            to.gain = from.gain.v[c];
+            to.b1 = from.b1.v[c];
+            to.sampleRate = from.sampleRate.v[c];
+        }
+    }
+
+    return block;
+}
+
+// Runs one channel's half of a stereo section as a four-lane section.
+template <std::size_t channel>
+struct ChannelSectionStep
+{
+    Float4 operator() (BasicFilterSection<StereoLanes>& s, Float4 x) const noexcept
+    {
+        return BasicFilterSection<StereoLanes>::step (x, s.c1.v[channel], s.c2.v[channel], s.gain.v[channel], s.b1.v[channel],
+                                                      s.w.v[channel], s.w1.v[channel], s.w2.v[channel]);
+    }
+};
+
+// One channel's 16 bands from a pair of stereo blocks, as splitSample gives them.
+template <std::size_t channel>
+inline void splitChannelSample (StereoCrossoverBlock& coarse, StereoCrossoverBlock& fine, float x, std::array<Float4, 4>& bands) noexcept
+{
+    const ChannelSectionStep<channel> step;
+
+    Float4 o1, o2, o3, o4;
+    coarse.processSample (Float4 (x), o1, o2, o3, o4, step);
+    fine.processSample (firstLanes4 (o1, o2, o3, o4), bands[0], bands[1], bands[2], bands[3], step);
+}
+
+// Both channels' 16 bands for one sample, four lanes at a time: channel 1, then channel 2.
+inline void splitStereoSample (StereoCrossoverBlock& coarse, StereoCrossoverBlock& fine, float x1, float x2,
+                               std::array<Float4, 4>& bands1, std::array<Float4, 4>& bands2) noexcept
+{
+    splitChannelSample<0> (coarse, fine, x1, bands1);
+    splitChannelSample<1> (coarse, fine, x2, bands2);
 }

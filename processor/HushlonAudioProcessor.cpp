@@ -152,8 +152,7 @@ void HushlonAudioProcessor::aimLookaheadDelays() noexcept
 
 void HushlonAudioProcessor::designCrossovers() noexcept
 {
-    setCrossoverFrequencies (noiseReducer.coarseBlock (0), noiseReducer.fineBlock (0), crossoverDesignTable);
-    setCrossoverFrequencies (noiseReducer.coarseBlock (1), noiseReducer.fineBlock (1), crossoverDesignTable);
+    noiseReducer.designCrossovers (crossoverDesignTable);
 }
 
 void HushlonAudioProcessor::releaseResources() {}
@@ -482,8 +481,7 @@ void HushlonAudioProcessor::learnBlock (juce::AudioBuffer<float>& buffer) noexce
 
     for (int i = 0; i < numSamples; ++i)
     {
-        splitSample (dsp.coarseBlock (0), dsp.fineBlock (0), channels.first[i], bands1);
-        splitSample (dsp.coarseBlock (1), dsp.fineBlock (1), channels.input2 (i), bands2);
+        dsp.splitSample (channels.first[i], channels.input2 (i), bands1, bands2);
 
         for (size_t k = 0; k < 4; ++k)
         {
@@ -543,13 +541,12 @@ void HushlonAudioProcessor::processingBlock (juce::AudioBuffer<float>& buffer) n
     {
         updateDsp (1);
 
-        splitSample (dsp.coarseBlock (0), dsp.fineBlock (0), channels.first[i], bands1);
-        splitSample (dsp.coarseBlock (1), dsp.fineBlock (1), channels.input2 (i), bands2);
+        dsp.splitSample (channels.first[i], channels.input2 (i), bands1, bands2);
 
         const auto dry1 = dsp.lookaheadLines[0].processSample (drySum (bands1));
         const auto dry2 = dsp.lookaheadLines[1].processSample (drySum (bands2));
 
-        processBandGroups (dsp.bandGroups, dsp.detectionFilters, bands1, bands2, dsp.hpfOn, dsp.lookaheadOn, kept1, kept2);
+        dsp.processBands (bands1, bands2, kept1, kept2);
 
         const auto wet1 = wetSum (kept1);
         const auto wet2 = wetSum (kept2);

@@ -4,7 +4,7 @@
 
 NoiseReducer::NoiseReducer()
 {
-    for (auto& block : blocks)
+    for (auto& block : crossovers)
         block.setSectionSampleRates (static_cast<float> (sampleRate));
 
     for (size_t j = 0; j < 4; ++j)
@@ -35,7 +35,7 @@ void NoiseReducer::setSampleRate (double rate) noexcept
     const auto usableRate = rate >= 0.0 ? std::fmin (rate, 1.0e30) : 0.0;
     const auto singleRate = static_cast<float> (usableRate);
 
-    for (auto& block : blocks)
+    for (auto& block : crossovers)
         block.setSectionSampleRates (singleRate);
 
     for (auto& group : bandGroups)
@@ -44,6 +44,11 @@ void NoiseReducer::setSampleRate (double rate) noexcept
     const auto delay = lookaheadSamplesFor (usableRate, lookaheadSeconds);
     for (auto& line : lookaheadLines)
         line.setDelay (delay);
+}
+
+void NoiseReducer::designCrossovers (const CrossoverDesignTable& table) noexcept
+{
+    setCrossoverFrequencies (crossovers[0], crossovers[1], table);
 }
 
 void NoiseReducer::resetLearning() noexcept
@@ -88,13 +93,14 @@ bool NoiseReducer::signalStateIsFinite() const noexcept
 {
     NonFiniteLanes lanes;
 
-    for (const auto& block : blocks)
+    for (const auto& block : crossovers)
         for (const auto& node : block.nodes)
             for (const auto& section : node.sections)
-            {
-                lanes.add (section.w1);
-                lanes.add (section.w2);
-            }
+                for (size_t c = 0; c < 2; ++c)
+                {
+                    lanes.add (section.w1.v[c]);
+                    lanes.add (section.w2.v[c]);
+                }
 
     for (size_t j = 0; j < 4; ++j)
     {
@@ -115,10 +121,10 @@ bool NoiseReducer::signalStateIsFinite() const noexcept
 
 void NoiseReducer::clearSignalState() noexcept
 {
-    for (auto& block : blocks)
+    for (auto& block : crossovers)
         for (auto& node : block.nodes)
             for (auto& section : node.sections)
-                section.w = section.w1 = section.w2 = Float4();
+                section.w = section.w1 = section.w2 = StereoLanes();
 
     for (size_t j = 0; j < 4; ++j)
     {

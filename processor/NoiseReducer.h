@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "processor/AvxPath.h"
 #include "processor/BandGroup.h"
 #include "processor/CrossoverBlock.h"
 #include "processor/DelayLine.h"
@@ -12,6 +13,11 @@
 // Everything is allocated here, at construction; rate changes and learn restarts work in place.
 //
 // Band layout everywhere: vector j lane k is band 4k + j (fine crossover output j).
+//
+// The crossovers are held as two stereo blocks (coarse and fine), each with both channels' copies
+// side by side (see StereoCrossoverBlock); crossoverBlock() gives one channel's block on its own.
+// Where the CPU has AVX, the per-sample paths run both channels' crossovers, and two band groups
+// at a time, in eight-lane registers; the results are the same bits as the four-lane paths'.
 class NoiseReducer
 {
 public:
@@ -34,8 +40,34 @@ public:
     // no longer finite. Settings, the profile and finite learn sums stay.
     void clearSignalState() noexcept;
 
-    CrossoverBlock& coarseBlock (int channel) noexcept { return blocks[static_cast<std::size_t> (2 * channel)]; }
-    CrossoverBlock& fineBlock (int channel) noexcept { return blocks[static_cast<std::size_t> (2 * channel + 1)]; }
+    // Designs both channels' crossovers from the table (the same design in both).
+    void designCrossovers (const CrossoverDesignTable& table) noexcept;
+
+    // A copy of one channel's block: 0 channel 1 coarse, 1 channel 1 fine, 2 channel 2 coarse,
+    // 3 channel 2 fine.
+    CrossoverBlock crossoverBlock (int index) const noexcept
+    {
+        return channelBlock (crossovers[static_cast<std::size_t> (index % 2)], index / 2);
+    }
+
+    // Both channels' 16 bands for one sample (channel 1 from x1, channel 2 from x2).
+    void splitSample (float x1, float x2, std::array<Float4, 4>& bands1, std::array<Float4, 4>& bands2) noexcept
+    {
+        if (avxPaths)
+            splitStereoSampleAvx (crossovers[0], crossovers[1], x1, x2, bands1, bands2);
+        else
+            splitStereoSample (crossovers[0], crossovers[1], x1, x2, bands1, bands2);
+    }
+
+    // The four band groups for one sample of both channels' bands (see processBandGroups).
+    void processBands (const std::array<Float4, 4>& bands1, const std::array<Float4, 4>& bands2,
+                       std::array<Float4, 4>& kept1, std::array<Float4, 4>& kept2) noexcept
+    {
+        if (avxPaths)
+            processBandGroupsAvx (bandGroups, detectionFilters, bands1, bands2, hpfOn, lookaheadOn, kept1, kept2);
+        else
+            processBandGroups (bandGroups, detectionFilters, bands1, bands2, hpfOn, lookaheadOn, kept1, kept2);
+    }
 
     // The gain computer's settings for the parameter defaults (Threshold 0, Attack 10 ms,
     // Release 100 ms, Smooth 0 = ratio 1.5, knee 8 dB).
@@ -47,8 +79,8 @@ public:
     // Milliseconds to the time constant in seconds (1000 x 2.197, close to 1000 x ln 9).
     static constexpr float timeConstantDivisor = 2197.0f;
 
-    // 0: channel 1 coarse, 1: channel 1 fine, 2: channel 2 coarse, 3: channel 2 fine.
-    std::array<CrossoverBlock, 4> blocks;
+    // 0: coarse, 1: fine; both channels in each.
+    std::array<StereoCrossoverBlock, 2> crossovers;
     std::array<Float4, 4> noiseProfileDb;
     double sampleRate = 44100.0;
     std::array<BandGroup, 4> bandGroups;
@@ -67,4 +99,8 @@ public:
     float lookaheadSeconds = defaultLookaheadSeconds;
     bool hpfOn = true;
     bool lookaheadOn = true;
+
+    // Whether the per-sample paths use AVX: chosen once, from the CPU. Tests clear it to run
+    // the four-lane paths.
+    bool avxPaths = cpuHasAvx();
 };

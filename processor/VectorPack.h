@@ -18,6 +18,9 @@ struct VectorPack
     explicit VectorPack (float x) noexcept { v.fill (V (x)); }
     explicit VectorPack (const std::array<V, N>& members) noexcept : v (members) {}
 
+    // Every member holds the same four lanes.
+    VectorPack (float a, float b, float c, float d) noexcept { v.fill (V (a, b, c, d)); }
+
     static VectorPack fromBits (uint32_t bits) noexcept { return VectorPack (filled (V::fromBits (bits))); }
     static VectorPack fromInt (int32_t value) noexcept { return VectorPack (filled (V::fromInt (value))); }
 

@@ -96,22 +96,22 @@ TEST (NoiseReducer, SampleRateSetsOneLookaheadLengthEverywhere)
     }
 
     reducer->setSampleRate (44100.9);
-    EXPECT_EQ (reducer->blocks[3].nodes[8].sections[3].sampleRate.lane (2), 44100.9f);
+    EXPECT_EQ (reducer->crossoverBlock (3).nodes[8].sections[3].sampleRate.lane (2), 44100.9f);
     EXPECT_EQ (reducer->bandGroups[1].sampleRateInt, 44100);
 }
 
 TEST (NoiseReducer, SampleRateChangeKeepsTheDesignUntilRedesigned)
 {
     const auto reducer = std::make_unique<NoiseReducer>();
-    setCrossoverFrequencies (reducer->coarseBlock (0), reducer->fineBlock (0), crossoverDesignTable);
-    const auto designed = reducer->blocks[1].nodes[0].sections[0].c1;
+    reducer->designCrossovers (crossoverDesignTable);
+    const auto designed = reducer->crossoverBlock (1).nodes[0].sections[0].c1;
 
     reducer->setSampleRate (96000.0);
-    EXPECT_TRUE (sameLanes (reducer->blocks[1].nodes[0].sections[0].c1, designed));
-    EXPECT_EQ (reducer->blocks[1].nodes[0].sections[0].sampleRate.lane (0), 96000.0f);
+    EXPECT_TRUE (sameLanes (reducer->crossoverBlock (1).nodes[0].sections[0].c1, designed));
+    EXPECT_EQ (reducer->crossoverBlock (1).nodes[0].sections[0].sampleRate.lane (0), 96000.0f);
 
-    setCrossoverFrequencies (reducer->coarseBlock (0), reducer->fineBlock (0), crossoverDesignTable);
-    EXPECT_FALSE (sameLanes (reducer->blocks[1].nodes[0].sections[0].c1, designed));
+    reducer->designCrossovers (crossoverDesignTable);
+    EXPECT_FALSE (sameLanes (reducer->crossoverBlock (1).nodes[0].sections[0].c1, designed));
 }
 
 TEST (NoiseReducer, ResetLearningClearsProfileSumsAndThresholds)
@@ -190,8 +190,8 @@ TEST (HushlonAudioProcessorDsp, DesignedAt44100AndRedesignedByPrepareToPlay)
     for (size_t b = 0; b < 4; ++b)
     {
         const auto& expected = b % 2 == 0 ? coarse : fine;
-        EXPECT_TRUE (sameLanes (dsp.blocks[b].nodes[5].sections[2].c1, expected.nodes[5].sections[2].c1)) << b;
-        EXPECT_TRUE (sameLanes (dsp.blocks[b].nodes[7].sections[1].gain, expected.nodes[7].sections[1].gain)) << b;
+        EXPECT_TRUE (sameLanes (dsp.crossoverBlock (static_cast<int> (b)).nodes[5].sections[2].c1, expected.nodes[5].sections[2].c1)) << b;
+        EXPECT_TRUE (sameLanes (dsp.crossoverBlock (static_cast<int> (b)).nodes[7].sections[1].gain, expected.nodes[7].sections[1].gain)) << b;
     }
 
     // Below 44100 Hz (and not a number) counts as 44100: nothing changes.
@@ -213,7 +213,7 @@ TEST (HushlonAudioProcessorDsp, DesignedAt44100AndRedesignedByPrepareToPlay)
     for (size_t b = 0; b < 4; ++b)
     {
         const auto& expected = b % 2 == 0 ? coarse96 : fine96;
-        EXPECT_TRUE (sameLanes (dsp.blocks[b].nodes[3].sections[3].c2, expected.nodes[3].sections[3].c2)) << b;
+        EXPECT_TRUE (sameLanes (dsp.crossoverBlock (static_cast<int> (b)).nodes[3].sections[3].c2, expected.nodes[3].sections[3].c2)) << b;
     }
 }
 } // namespace

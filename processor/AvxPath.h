@@ -1,0 +1,22 @@
+#pragma once
+
+#include <array>
+
+#include "processor/BandGroup.h"
+#include "processor/CrossoverBlock.h"
+
+// The per-sample paths in eight-lane AVX registers, for CPUs that have AVX (the build assumes
+// only SSE2). Each gives exactly the bits of its four-lane
+// counterpart, and may only be called where cpuHasAvx() is true.
+
+// Whether this CPU (and its operating system) runs AVX code. Asked once; the answer is kept.
+bool cpuHasAvx() noexcept;
+
+// splitStereoSample with each stereo section's two halves in one register.
+void splitStereoSampleAvx (StereoCrossoverBlock& coarse, StereoCrossoverBlock& fine, float x1, float x2,
+                           std::array<Float4, 4>& bands1, std::array<Float4, 4>& bands2) noexcept;
+
+// processBandGroups for the four groups, groups 0 and 1 in one register and 2 and 3 in another.
+void processBandGroupsAvx (std::array<BandGroup, 4>& groups, std::array<DetectionFilter, 4>& filters,
+                           const std::array<Float4, 4>& p, const std::array<Float4, 4>& q, bool hpfOn, bool lookaheadOn,
+                           std::array<Float4, 4>& keptP, std::array<Float4, 4>& keptQ) noexcept;
