@@ -3,7 +3,10 @@
 set(HUSHLON_WARNING_FLAGS
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
     -Wcast-align -Wunused -Wconversion -Wsign-conversion -Wnull-dereference
-    -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+    -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+    # Only a note that 32-byte vectors are passed differently than by GCC before 4.6; nothing
+    # crosses a binary boundary with them.
+    -Wno-psabi)
 
 if(HUSHLON_WERROR)
     list(APPEND HUSHLON_WARNING_FLAGS -Werror)
