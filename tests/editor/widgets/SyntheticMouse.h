@@ -49,7 +49,7 @@ public:
         component.mouseDoubleClick (event (x, y, {}, 2));
     }
 
-    // One turn of the wheel by deltaY (positive away from the user), with no button held.
+    // A wheel movement of deltaY (positive upwards), no button held.
     void wheel (float x, float y, float deltaY, juce::ModifierKeys mods = {})
     {
         juce::MouseWheelDetails details {};
