@@ -51,24 +51,26 @@ void patchFile (const juce::File& file, std::streamoff position, const std::stri
     out.write (bytes.data(), static_cast<std::streamsize> (bytes.size()));
 }
 
-std::vector<uint8_t> pngBytes (int w, int h)
+// A w x h image of one colour, encoded in format.
+std::vector<uint8_t> encodedImage (juce::ImageFileFormat&& format, juce::Image::PixelFormat pixels, int w, int h,
+                                   juce::Colour colour)
 {
-    juce::Image image (juce::Image::ARGB, w, h, true);
-    image.clear (image.getBounds(), juce::Colours::orange);
+    juce::Image image (pixels, w, h, true);
+    image.clear (image.getBounds(), colour);
     juce::MemoryOutputStream out;
-    juce::PNGImageFormat().writeImageToStream (image, out);
+    format.writeImageToStream (image, out);
     const auto* begin = static_cast<const uint8_t*> (out.getData());
     return { begin, begin + out.getDataSize() };
 }
 
+std::vector<uint8_t> pngBytes (int w, int h)
+{
+    return encodedImage (juce::PNGImageFormat(), juce::Image::ARGB, w, h, juce::Colours::orange);
+}
+
 std::vector<uint8_t> jpegBytes (int w, int h)
 {
-    juce::Image image (juce::Image::RGB, w, h, true);
-    image.clear (image.getBounds(), juce::Colours::white);
-    juce::MemoryOutputStream out;
-    juce::JPEGImageFormat().writeImageToStream (image, out);
-    const auto* begin = static_cast<const uint8_t*> (out.getData());
-    return { begin, begin + out.getDataSize() };
+    return encodedImage (juce::JPEGImageFormat(), juce::Image::RGB, w, h, juce::Colours::white);
 }
 
 std::vector<uint8_t> systemFontBytes()

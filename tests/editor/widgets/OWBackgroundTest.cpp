@@ -1,6 +1,7 @@
 #include "editor/widgets/OWBackground.h"
 #include "editor/widgets/OWBackgroundElement.h"
 #include "editor/widgets/OWBackgroundLayer.h"
+#include "editor/widgets/TestImages.h"
 #include "editor/BlockFont.h"
 
 #include <gtest/gtest.h>
@@ -77,13 +78,6 @@ struct ExtrasDelegate : public OWBackground::Delegate
     float gotWidth = 0.0f, gotHeight = 0.0f;
 };
 
-juce::Image solidImage (int w, int h, juce::Colour colour)
-{
-    juce::Image image (juce::Image::ARGB, w, h, false);
-    image.clear (image.getBounds(), colour);
-    return image;
-}
-
 uint32_t pixelAt (const juce::Image& image, int x, int y)
 {
     return image.getPixelAt (x, y).getARGB();
@@ -136,7 +130,7 @@ TEST (OWBackgroundElement, SetupTakesImageTextAndEveryStyleField)
     style.font = makeBlockFont (20.0f);
     style.textHeight = 30.0f;
 
-    element.setup (solidImage (12, 7, juce::Colours::red), "Label", style);
+    element.setup (testimages::solid (12, 7, juce::Colours::red), "Label", style);
 
     EXPECT_EQ (element.drawSize, juce::Point<float> (12.0f, 7.0f));
     EXPECT_EQ (element.text, juce::String ("Label"));
@@ -300,7 +294,7 @@ TEST (OWBackground, ElementImageIsCentredOnTheElementAndTheTextIsDrawn)
     juce::Component editor;
     TestElement element ("e");
     element.setBounds (5, 5, 10, 10); // layer area 20 x 20 at (10, 10)
-    element.setup (solidImage (8, 6, juce::Colours::red), "abc", OWTextStyle());
+    element.setup (testimages::solid (8, 6, juce::Colours::red), "abc", OWTextStyle());
     element.textStyle.font = makeBlockFont (20.0f);
     element.textStyle.textColour = 0xff0000ff;
     editor.addAndMakeVisible (element);
@@ -365,39 +359,31 @@ TEST (OWBackground, WalkSkipsInvisibleSubtreesAndLayerChildrenAndAddsParentOffse
     TestElement underLayerElement ("underLayerElement", &log);
     TestElement last ("last", &log);
 
-    a.setBounds (10, 10, 20, 20);
-    aChild.setBounds (1, 2, 5, 5);
-    a.addAndMakeVisible (aChild);
+    // In the editor in this order; each child the only one of its parent.
+    struct Placement
+    {
+        juce::Component& parent;
+        juce::Component& child;
+        juce::Rectangle<int> bounds;
+        bool visible;
+    };
 
-    plain.setBounds (100, 40, 50, 50);
-    nested.setBounds (7, 3, 10, 10);
-    plain.addAndMakeVisible (nested);
+    const Placement placements[] = {
+        { editor, a, { 10, 10, 20, 20 }, true },          { a, aChild, { 1, 2, 5, 5 }, true },
+        { editor, plain, { 100, 40, 50, 50 }, true },     { plain, nested, { 7, 3, 10, 10 }, true },
+        { editor, hidden, { 0, 0, 5, 5 }, false },        { hidden, hiddenChild, { 0, 0, 2, 2 }, true },
+        { editor, hiddenPlain, { 0, 0, 5, 5 }, false },   { hiddenPlain, underHiddenPlain, { 0, 0, 2, 2 }, true },
+        { editor, layer, { 50, 50, 10, 10 }, true },      { layer, underLayer, { 1, 1, 2, 2 }, true },
+        { editor, layerElement, { 60, 60, 10, 10 }, true }, { layerElement, underLayerElement, { 1, 1, 2, 2 }, true },
+        { editor, last, { 3, 4, 5, 5 }, true },
+    };
 
-    hidden.setBounds (0, 0, 5, 5);
-    hiddenChild.setBounds (0, 0, 2, 2);
-    hidden.addAndMakeVisible (hiddenChild);
-
-    hiddenPlain.setBounds (0, 0, 5, 5);
-    underHiddenPlain.setBounds (0, 0, 2, 2);
-    hiddenPlain.addAndMakeVisible (underHiddenPlain);
-
-    layer.setBounds (50, 50, 10, 10);
-    underLayer.setBounds (1, 1, 2, 2);
-    layer.addAndMakeVisible (underLayer);
-
-    layerElement.setBounds (60, 60, 10, 10);
-    underLayerElement.setBounds (1, 1, 2, 2);
-    layerElement.addAndMakeVisible (underLayerElement);
-
-    last.setBounds (3, 4, 5, 5);
-
-    editor.addAndMakeVisible (a);
-    editor.addAndMakeVisible (plain);
-    editor.addChildComponent (hidden);
-    editor.addChildComponent (hiddenPlain);
-    editor.addAndMakeVisible (layer);
-    editor.addAndMakeVisible (layerElement);
-    editor.addAndMakeVisible (last);
+    for (const auto& p : placements)
+    {
+        p.child.setBounds (p.bounds);
+        p.parent.addChildComponent (p.child);
+        p.child.setVisible (p.visible);
+    }
 
     OWBackground background;
     background.rebuild (editor, 200.0f, 200.0f);
@@ -411,10 +397,10 @@ TEST (OWBackground, InvisibleElementLeavesNoPixels)
     juce::Component editor;
     TestElement element ("e");
     element.setBounds (0, 0, 10, 10);
-    element.setup (solidImage (20, 20, juce::Colours::red), "abc", OWTextStyle());
+    element.setup (testimages::solid (20, 20, juce::Colours::red), "abc", OWTextStyle());
     TestElement child ("child");
     child.setBounds (0, 0, 10, 10);
-    child.setup (solidImage (20, 20, juce::Colours::blue), {}, OWTextStyle());
+    child.setup (testimages::solid (20, 20, juce::Colours::blue), {}, OWTextStyle());
     element.addAndMakeVisible (child);
     editor.addChildComponent (element);
 

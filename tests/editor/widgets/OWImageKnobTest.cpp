@@ -2,10 +2,9 @@
 #include "editor/widgets/HushlonKnobSCHPF.h"
 #include "editor/widgets/OWBackground.h"
 #include "editor/widgets/OWImageKnob.h"
-#include "editor/widgets/MouseEvents.h"
-#include "editor/widgets/RecordingDelegate.h"
-#include "editor/widgets/RepaintCounter.h"
+#include "editor/widgets/RepaintRecorder.h"
 #include "editor/widgets/TestImages.h"
+#include "editor/widgets/WidgetFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,39 +14,25 @@
 
 namespace
 {
-using Kind = RecordingDelegate::Kind;
-using Call = RecordingDelegate::Call;
-
 constexpr int32_t knobIndex = 3;
 constexpr float editorRange = 2.4033184f;
 
-struct OWImageKnobInput : public ::testing::Test
+struct OWImageKnobInput : public WidgetFixture<OWImageKnob>
 {
-    OWImageKnobInput()
-    {
-        knob.setBounds (0, 0, 64, 64);
-        knob.setDelegate (&delegate);
-        knob.setParameterIndex (knobIndex);
-    }
-
-    Call changed (float v) { return { Kind::parameterChanged, &knob, knobIndex, v }; }
-    Call begin() { return { Kind::beginGesture, &knob, knobIndex, 0.0f }; }
-    Call end() { return { Kind::endGesture, &knob, knobIndex, 0.0f }; }
+    OWImageKnobInput() : WidgetFixture (knobIndex, 64, 64) {}
 
     // Presses at y0, drags through every y in ys, releases at the last one.
-    void drag (int y0, const std::vector<int>& ys, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    void drag (int y0, const std::vector<int>& ys, juce::ModifierKeys mods = {})
     {
-        knob.mouseDown (testmouse::at (knob, 20.0f, static_cast<float> (y0), mods));
+        mouse.press (20.0f, static_cast<float> (y0), mods);
 
         for (auto y : ys)
-            knob.mouseDrag (testmouse::at (knob, 20.0f, static_cast<float> (y), mods, 1,
-                                           { 20.0f, static_cast<float> (y0) }));
+            mouse.drag (20.0f, static_cast<float> (y), mods);
 
-        knob.mouseUp (testmouse::at (knob, 20.0f, static_cast<float> (ys.back()), mods));
+        mouse.release (20.0f, static_cast<float> (ys.back()), mods);
     }
 
-    OWImageKnob knob;
-    RecordingDelegate delegate;
+    OWImageKnob& knob = widget;
 };
 
 juce::Colour pixel (const juce::Image& image, int x, int y)
@@ -87,28 +72,28 @@ TEST (OWImageKnob, SetValueRepaintsOnlyAChangedValue)
 {
     OWImageKnob knob;
     knob.setBounds (0, 0, 64, 64);
-    auto& repaints = RepaintCounter::attach (knob);
+    auto& repaints = RepaintRecorder::attachTo (knob);
 
     knob.setValue (0.0f); // the cached value already
-    EXPECT_EQ (repaints.count, 0);
+    EXPECT_EQ (repaints.total(), 0);
 
     knob.setValue (0.3f);
     EXPECT_EQ (knob.getValue(), 0.3f);
-    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (repaints.total(), 1);
 
     knob.setValue (0.3f);
-    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (repaints.total(), 1);
 
     knob.setValue (0.6f, false);
     EXPECT_EQ (knob.getValue(), 0.6f);
-    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (repaints.total(), 1);
 
     knob.setValue (std::numeric_limits<float>::quiet_NaN());
     EXPECT_TRUE (std::isnan (knob.getValue()));
-    EXPECT_EQ (repaints.count, 2);
+    EXPECT_EQ (repaints.total(), 2);
 
     knob.setValue (std::numeric_limits<float>::quiet_NaN()); // NaN never equals the cached NaN
-    EXPECT_EQ (repaints.count, 3);
+    EXPECT_EQ (repaints.total(), 3);
 }
 
 // --- drags --------------------------------------------------------------------------------------
@@ -156,8 +141,7 @@ TEST_F (OWImageKnobInput, DragTravelDependsOnHeightWithSixtyPixelsAtLeastAndOpti
         knob.setValue (0.0f);
         delegate.clear();
 
-        drag (100, { 100 - c.pixelsUp },
-              c.fine ? testmouse::fine() : juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+        drag (100, { 100 - c.pixelsUp }, c.fine ? SyntheticMouse::option() : juce::ModifierKeys());
 
         EXPECT_NEAR (knob.getValue(), c.expected, 1e-6f);
         ASSERT_EQ (delegate.events().size(), 3u);
@@ -183,22 +167,22 @@ TEST_F (OWImageKnobInput, DragDownLowersAndClampsWhileStillReportingEveryEvent)
 
 TEST_F (OWImageKnobInput, DragStartsFromThePressPointRoundedToWholePixels)
 {
-    knob.mouseDown (testmouse::at (knob, 10.0f, 40.6f)); // rounds to 41
-    knob.mouseDrag (testmouse::at (knob, 10.0f, 41.0f, juce::ModifierKeys::leftButtonModifier, 1, { 10.0f, 40.6f }));
+    mouse.press (10.0f, 40.6f); // rounds to 41
+    mouse.drag (10.0f, 41.0f);
     EXPECT_EQ (knob.getValue(), 0.0f);
     EXPECT_EQ (delegate.callsOfKind (Kind::parameterChanged).size(), 1u);
 }
 
 TEST_F (OWImageKnobInput, PressAndReleaseDoNotRepaintButDragDoes)
 {
-    auto& repaints = RepaintCounter::attach (knob);
+    auto& repaints = RepaintRecorder::attachTo (knob);
 
-    knob.mouseDown (testmouse::at (knob, 10.0f, 30.0f));
-    EXPECT_EQ (repaints.count, 0);
-    knob.mouseDrag (testmouse::at (knob, 10.0f, 20.0f));
-    EXPECT_EQ (repaints.count, 1);
-    knob.mouseUp (testmouse::at (knob, 10.0f, 20.0f));
-    EXPECT_EQ (repaints.count, 1);
+    mouse.press (10.0f, 30.0f);
+    EXPECT_EQ (repaints.total(), 0);
+    mouse.drag (10.0f, 20.0f);
+    EXPECT_EQ (repaints.total(), 1);
+    mouse.release (10.0f, 20.0f);
+    EXPECT_EQ (repaints.total(), 1);
 
     EXPECT_EQ (delegate.events(), (std::vector<Call> { begin(), changed (knob.getValue()), end() }));
 }
@@ -207,20 +191,21 @@ TEST (OWImageKnob, WithoutDelegateDragAndWheelStillMoveTheKnob)
 {
     OWImageKnob knob;
     knob.setBounds (0, 0, 64, 64);
-    auto& repaints = RepaintCounter::attach (knob);
+    auto& repaints = RepaintRecorder::attachTo (knob);
+    SyntheticMouse mouse (knob);
 
-    knob.mouseDown (testmouse::at (knob, 10.0f, 64.0f));
-    knob.mouseDrag (testmouse::at (knob, 10.0f, 0.0f));
-    knob.mouseUp (testmouse::at (knob, 10.0f, 0.0f));
+    mouse.press (10.0f, 64.0f);
+    mouse.drag (10.0f, 0.0f);
+    mouse.release (10.0f, 0.0f);
     EXPECT_EQ (knob.getValue(), 0.45f);
 
-    knob.mouseWheelMove (testmouse::at (knob, 10.0f, 10.0f), testmouse::wheel (0.25f));
+    mouse.wheel (10.0f, 10.0f, 0.25f);
     EXPECT_FLOAT_EQ (knob.getValue(), 0.5f);
 
-    const auto before = repaints.count;
-    knob.mouseDoubleClick (testmouse::at (knob, 10.0f, 10.0f, juce::ModifierKeys::leftButtonModifier, 2));
+    const auto before = repaints.total();
+    knob.mouseDoubleClick (mouse.event (10.0f, 10.0f, {}, 2));
     EXPECT_FLOAT_EQ (knob.getValue(), 0.5f); // no default without a delegate
-    EXPECT_EQ (repaints.count, before);
+    EXPECT_EQ (repaints.total(), before);
 }
 
 // --- double-click, wheel, enabled state, hovering ------------------------------------------------
@@ -229,29 +214,29 @@ TEST_F (OWImageKnobInput, DoubleClickResetsToTheDefaultInAGestureOfItsOwn)
 {
     delegate.defaults[knobIndex] = 0.7f;
     knob.setValue (0.2f);
-    auto& repaints = RepaintCounter::attach (knob);
+    auto& repaints = RepaintRecorder::attachTo (knob);
 
-    knob.mouseDoubleClick (testmouse::at (knob, 10.0f, 10.0f, juce::ModifierKeys::leftButtonModifier, 2));
+    knob.mouseDoubleClick (mouse.event (10.0f, 10.0f, {}, 2));
 
     EXPECT_EQ (knob.getValue(), 0.7f);
     EXPECT_EQ (delegate.events(), (std::vector<Call> { begin(), changed (0.7f), end() }));
     ASSERT_EQ (delegate.calls.size(), 4u);
     EXPECT_EQ (delegate.calls[0].kind, Kind::getDefaultValue); // the default is fetched first
-    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (repaints.total(), 1);
 }
 
-// The framework delivers a double-click as press, release, press, double-click, release: the
-// reset's own gesture then sits inside the second press's gesture. The editor's delegate has to
-// cope with that nesting.
+// Where the double-click arrives before the second release (press, release, press, double-click,
+// release), the reset's own gesture sits inside the second press's gesture. The editor's delegate
+// has to cope with that nesting.
 TEST_F (OWImageKnobInput, DoubleClickAsTheFrameworkDeliversItNestsTheResetInThePress)
 {
     delegate.defaults[knobIndex] = 0.7f;
 
-    knob.mouseDown (testmouse::at (knob, 10.0f, 10.0f));
-    knob.mouseUp (testmouse::at (knob, 10.0f, 10.0f));
-    knob.mouseDown (testmouse::at (knob, 10.0f, 10.0f, juce::ModifierKeys::leftButtonModifier, 2));
-    knob.mouseDoubleClick (testmouse::at (knob, 10.0f, 10.0f, juce::ModifierKeys::leftButtonModifier, 2));
-    knob.mouseUp (testmouse::at (knob, 10.0f, 10.0f, juce::ModifierKeys::leftButtonModifier, 2));
+    mouse.press (10.0f, 10.0f);
+    mouse.release (10.0f, 10.0f);
+    mouse.press (10.0f, 10.0f, {}, 2);
+    knob.mouseDoubleClick (mouse.event (10.0f, 10.0f, {}, 2));
+    mouse.release (10.0f, 10.0f, {}, 2);
 
     EXPECT_EQ (delegate.events(), (std::vector<Call> { begin(), end(), begin(), begin(), changed (0.7f), end(), end() }));
 }
@@ -280,10 +265,7 @@ TEST_F (OWImageKnobInput, WheelStepsReportWithoutGesture)
         knob.setValue (c.start);
         delegate.clear();
 
-        knob.mouseWheelMove (testmouse::at (knob, 10.0f, 10.0f,
-                                            c.fine ? juce::ModifierKeys (juce::ModifierKeys::altModifier)
-                                                   : juce::ModifierKeys()),
-                             testmouse::wheel (c.delta));
+        mouse.wheel (10.0f, 10.0f, c.delta, c.fine ? SyntheticMouse::option() : juce::ModifierKeys());
 
         EXPECT_EQ (knob.getValue(), c.expected);
         EXPECT_EQ (delegate.events(), (std::vector<Call> { changed (c.expected) }));
@@ -306,17 +288,16 @@ TEST_F (OWImageKnobInput, DisabledKnobIgnoresInputButStillReportsHovering)
         disabled->setEnabled (false);
         delegate.clear();
 
-        knob.mouseEnter (testmouse::at (knob, 10.0f, 10.0f));
-        knob.mouseDown (testmouse::at (knob, 10.0f, 60.0f));
-        knob.mouseDrag (testmouse::at (knob, 10.0f, 0.0f));
-        knob.mouseUp (testmouse::at (knob, 10.0f, 0.0f));
-        knob.mouseDoubleClick (testmouse::at (knob, 10.0f, 0.0f, juce::ModifierKeys::leftButtonModifier, 2));
-        knob.mouseWheelMove (testmouse::at (knob, 10.0f, 0.0f), testmouse::wheel (1.0f));
-        knob.mouseExit (testmouse::at (knob, 10.0f, 0.0f));
+        mouse.enter (10.0f, 10.0f);
+        mouse.press (10.0f, 60.0f);
+        mouse.drag (10.0f, 0.0f);
+        mouse.release (10.0f, 0.0f);
+        knob.mouseDoubleClick (mouse.event (10.0f, 0.0f, {}, 2));
+        mouse.wheel (10.0f, 0.0f, 1.0f);
+        mouse.exit (10.0f, 0.0f);
 
         EXPECT_EQ (knob.getValue(), 0.4f);
-        EXPECT_EQ (delegate.calls, (std::vector<Call> { { Kind::showInfo, &knob, knobIndex, 0.0f },
-                                                        { Kind::hideInfo, &knob, knobIndex, 0.0f } }));
+        EXPECT_EQ (delegate.calls, (std::vector<Call> { show(), hide() }));
     }
 
     parent.removeChildComponent (&knob);
@@ -324,18 +305,17 @@ TEST_F (OWImageKnobInput, DisabledKnobIgnoresInputButStillReportsHovering)
 
 TEST_F (OWImageKnobInput, EnterAndExitReportHoveringAndRepaint)
 {
-    auto& repaints = RepaintCounter::attach (knob);
+    auto& repaints = RepaintRecorder::attachTo (knob);
 
-    knob.mouseEnter (testmouse::at (knob, 1.0f, 1.0f));
-    EXPECT_EQ (repaints.count, 1);
-    knob.mouseExit (testmouse::at (knob, -1.0f, 1.0f));
-    EXPECT_EQ (repaints.count, 2);
-    EXPECT_EQ (delegate.events(), (std::vector<Call> { { Kind::showInfo, &knob, knobIndex, 0.0f },
-                                                       { Kind::hideInfo, &knob, knobIndex, 0.0f } }));
+    mouse.enter (1.0f, 1.0f);
+    EXPECT_EQ (repaints.total(), 1);
+    mouse.exit (-1.0f, 1.0f);
+    EXPECT_EQ (repaints.total(), 2);
+    EXPECT_EQ (delegate.events(), (std::vector<Call> { show(), hide() }));
 
     knob.setDelegate (nullptr);
-    knob.mouseEnter (testmouse::at (knob, 1.0f, 1.0f));
-    EXPECT_EQ (repaints.count, 3); // repaints without a delegate too
+    mouse.enter (1.0f, 1.0f);
+    EXPECT_EQ (repaints.total(), 3); // repaints without a delegate too
 }
 
 // --- painting ----------------------------------------------------------------------------------

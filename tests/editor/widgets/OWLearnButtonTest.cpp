@@ -1,7 +1,7 @@
 #include "editor/widgets/OWLearnButton.h"
-#include "editor/widgets/RecordingDelegate.h"
 #include "editor/widgets/RepaintRecorder.h"
-#include "editor/widgets/SyntheticMouse.h"
+#include "editor/widgets/TestImages.h"
+#include "editor/widgets/WidgetFixture.h"
 #include "processor/ParameterTable.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +10,6 @@
 
 namespace
 {
-using Kind = RecordingDelegate::Kind;
-using Call = RecordingDelegate::Call;
-
 // Opens the button's animation state to the tests.
 struct ProbeLearnButton : public OWLearnButton
 {
@@ -26,28 +23,15 @@ struct ProbeLearnButton : public OWLearnButton
     using OWLearnButton::scale;
 };
 
-juce::Image solidImage (int w, int h, juce::Colour colour)
-{
-    juce::Image image (juce::Image::ARGB, w, h, true);
-    image.clear (image.getBounds(), colour);
-    return image;
-}
-
 // Bound as the editor binds it, 200 x 200, visible so that repaints can be recorded.
-struct OWLearnButtonTest : public ::testing::Test
+struct OWLearnButtonTest : public WidgetFixture<ProbeLearnButton>
 {
-    OWLearnButtonTest()
-    {
-        button.setParameterIndex (paramLearn);
-        button.setDelegate (&delegate);
-        button.setBounds (0, 0, 200, 200);
-        button.setVisible (true);
-    }
+    OWLearnButtonTest() : WidgetFixture (paramLearn, 200, 200) { button.setVisible (true); }
 
     void giveImages()
     {
-        button.earA = solidImage (100, 100, juce::Colours::red);
-        button.earInvA = solidImage (100, 100, juce::Colours::lime);
+        button.earA = testimages::solid (100, 100, juce::Colours::red);
+        button.earInvA = testimages::solid (100, 100, juce::Colours::lime);
         // The turning images: only a bar along the top, so that most of the ear shows through.
         button.earB = juce::Image (juce::Image::ARGB, 100, 100, true);
         button.earB.clear ({ 0, 0, 100, 10 }, juce::Colours::yellow);
@@ -73,13 +57,7 @@ struct OWLearnButtonTest : public ::testing::Test
             button.update();
     }
 
-    Call changed (float value) { return { Kind::parameterChanged, &button, paramLearn, value }; }
-    Call begin() { return { Kind::beginGesture, &button, paramLearn, 0.0f }; }
-    Call end() { return { Kind::endGesture, &button, paramLearn, 0.0f }; }
-
-    ProbeLearnButton button;
-    RecordingDelegate delegate;
-    SyntheticMouse mouse { button };
+    ProbeLearnButton& button = widget;
 };
 } // namespace
 
@@ -286,8 +264,7 @@ TEST_F (OWLearnButtonTest, EnteringAndLeavingAskForTheLearnInfo)
 {
     mouse.enter (100.0f, 100.0f);
     mouse.exit (0.0f, 0.0f);
-    EXPECT_EQ (delegate.events(), (std::vector<Call> { { Kind::showInfo, &button, paramLearn, 0.0f },
-                                                       { Kind::hideInfo, &button, paramLearn, 0.0f } }));
+    EXPECT_EQ (delegate.events(), (std::vector<Call> { show(), hide() }));
 }
 
 TEST_F (OWLearnButtonTest, DisabledButtonOrParentIgnoresPresses)

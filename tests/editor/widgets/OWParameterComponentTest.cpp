@@ -1,6 +1,7 @@
 #include "editor/widgets/OWParameterComponent.h"
 #include "processor/ParameterTable.h"
 #include "editor/widgets/RecordingDelegate.h"
+#include "editor/widgets/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,6 @@
 
 namespace
 {
-// Counts whole-component repaints: a component with a cached image passes every repaint on to it.
-struct RepaintCounter : public juce::CachedComponentImage
-{
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { ++count; return true; }
-    bool invalidate (const juce::Rectangle<int>&) override { ++count; return true; }
-    void releaseResources() override {}
-
-    int count = 0;
-};
-
 // Records the calls that reach the virtual setValue slot, then does what the base does.
 class ProbeComponent : public OWParameterComponent
 {
@@ -27,10 +17,7 @@ public:
     ProbeComponent()
     {
         setBounds (0, 0, 20, 20);
-        setVisible (true);
-        counter = new RepaintCounter();
-        setCachedComponentImage (counter); // the component owns it from here
-        counter->count = 0;                // setting up repainted; count only what follows
+        recorder = &RepaintRecorder::attachTo (*this); // counts only what follows the setting up
     }
 
     using OWParameterComponent::setValue;
@@ -41,12 +28,24 @@ public:
         OWParameterComponent::setValue (newValue, shouldRepaint);
     }
 
-    int repaints() const { return counter->count; }
+    int repaints() const { return recorder->total(); }
 
     int setValueCalls = 0;
 
 private:
-    RepaintCounter* counter = nullptr;
+    RepaintRecorder* recorder = nullptr;
+};
+
+// A probe bound to one parameter of its own recording delegate.
+struct BoundProbe : public ProbeComponent
+{
+    explicit BoundProbe (int32_t index)
+    {
+        setDelegate (&delegate);
+        setParameterIndex (index);
+    }
+
+    RecordingDelegate delegate;
 };
 
 using Kind = RecordingDelegate::Kind;
@@ -92,10 +91,8 @@ TEST (OWParameterComponent, ParameterValueIsTheCachedValueWhateverTheIndex)
 
 TEST (OWParameterComponent, SyncWithAnEqualValueDoesNothing)
 {
-    ProbeComponent component;
-    RecordingDelegate delegate;
-    component.setDelegate (&delegate);
-    component.setParameterIndex (paramGain);
+    BoundProbe component (paramGain);
+    auto& delegate = component.delegate;
     component.setValue (0.5f, false);
     delegate.values[paramGain] = 0.5f;
 
@@ -117,10 +114,8 @@ TEST (OWParameterComponent, SyncTakesOverADifferentValueAndReportsItWhenAsked)
     for (bool notify : { false, true })
     {
         SCOPED_TRACE (notify);
-        ProbeComponent component;
-        RecordingDelegate delegate;
-        component.setDelegate (&delegate);
-        component.setParameterIndex (paramThreshold);
+        BoundProbe component (paramThreshold);
+        auto& delegate = component.delegate;
         delegate.values[paramThreshold] = 0.3f;
 
         EXPECT_TRUE (component.syncFromDelegate (notify));
@@ -141,10 +136,8 @@ TEST (OWParameterComponent, SyncTakesOverADifferentValueAndReportsItWhenAsked)
 
 TEST (OWParameterComponent, SyncComparesExactlyAndTreatsNaNAsAChange)
 {
-    ProbeComponent component;
-    RecordingDelegate delegate;
-    component.setDelegate (&delegate);
-    component.setParameterIndex (paramSmooth);
+    BoundProbe component (paramSmooth);
+    auto& delegate = component.delegate;
     component.setValue (0.5f, false);
 
     // The smallest possible difference is still a change.

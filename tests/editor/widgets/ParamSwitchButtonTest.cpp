@@ -1,9 +1,8 @@
 #include "editor/widgets/OWBackground.h"
 #include "editor/widgets/ParamSwitchButton.h"
-#include "editor/widgets/MouseEvents.h"
-#include "editor/widgets/RecordingDelegate.h"
-#include "editor/widgets/RepaintCounter.h"
+#include "editor/widgets/RepaintRecorder.h"
 #include "editor/widgets/TestImages.h"
+#include "editor/widgets/WidgetFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,39 +12,26 @@
 
 namespace
 {
-using Kind = RecordingDelegate::Kind;
-using Call = RecordingDelegate::Call;
-
 constexpr int32_t switchIndex = 6;
 
-struct ParamSwitchButtonInput : public ::testing::Test
+struct ParamSwitchButtonInput : public WidgetFixture<ParamSwitchButton>
 {
-    ParamSwitchButtonInput()
+    ParamSwitchButtonInput() : WidgetFixture (switchIndex, 24, 16)
     {
-        button.setBounds (0, 0, 24, 16);
-        button.setDelegate (&delegate);
-        button.setParameterIndex (switchIndex);
         button.onImage = testimages::solid (12, 8, juce::Colours::lime);
         button.offImage = testimages::solid (12, 8, juce::Colours::blue);
     }
 
+    // Pressed well inside, released at (x, y).
     void click (float x, float y)
     {
-        button.mouseDown (testmouse::at (button, 5.0f, 5.0f));
-        button.mouseUp (testmouse::at (button, x, y, juce::ModifierKeys::leftButtonModifier, 1, { 5.0f, 5.0f }));
-    }
-
-    std::vector<Call> oneShot (float v)
-    {
-        return { { Kind::beginGesture, &button, switchIndex, 0.0f },
-                 { Kind::parameterChanged, &button, switchIndex, v },
-                 { Kind::endGesture, &button, switchIndex, 0.0f } };
+        mouse.press (5.0f, 5.0f);
+        mouse.release (x, y);
     }
 
     juce::Colour centrePixel() { return button.createComponentSnapshot (button.getLocalBounds()).getPixelAt (12, 8); }
 
-    ParamSwitchButton button;
-    RecordingDelegate delegate;
+    ParamSwitchButton& button = widget;
 };
 } // namespace
 
@@ -71,10 +57,10 @@ TEST_F (ParamSwitchButtonInput, ClickSetsTheOppositeStateAsAOneShotGestureOnRele
         button.setValue (c.shown);
         delegate.clear();
 
-        button.mouseDown (testmouse::at (button, 5.0f, 5.0f));
+        mouse.press (5.0f, 5.0f);
         EXPECT_TRUE (delegate.events().empty()); // nothing happens on the press
 
-        button.mouseUp (testmouse::at (button, 6.0f, 6.0f));
+        mouse.release (6.0f, 6.0f);
         EXPECT_EQ (button.getValue(), c.expected);
         EXPECT_EQ (delegate.events(), oneShot (c.expected));
     }
@@ -98,13 +84,13 @@ TEST_F (ParamSwitchButtonInput, ReleaseOutsideChangesNothingButRepaintsAndClears
         SCOPED_TRACE (testing::Message() << p.x << ", " << p.y);
         button.setValue (1.0f);
         delegate.clear();
-        button.mouseDown (testmouse::at (button, 5.0f, 5.0f));
+        mouse.press (5.0f, 5.0f);
         EXPECT_NEAR (centrePixel().getAlpha(), 204, 1); // held: dimmed to 0.8
 
         {
-            auto& repaints = RepaintCounter::attach (button);
-            button.mouseUp (testmouse::at (button, p.x, p.y));
-            EXPECT_EQ (repaints.count, 1);
+            auto& repaints = RepaintRecorder::attachTo (button);
+            mouse.release (p.x, p.y);
+            EXPECT_EQ (repaints.total(), 1);
             button.setCachedComponentImage (nullptr);
         }
 
@@ -120,17 +106,16 @@ TEST_F (ParamSwitchButtonInput, ReleaseOutsideChangesNothingButRepaintsAndClears
 
 TEST_F (ParamSwitchButtonInput, HoveringReportsWithoutRepaintWhilePressRepaintsWithoutReporting)
 {
-    auto& repaints = RepaintCounter::attach (button);
+    auto& repaints = RepaintRecorder::attachTo (button);
 
-    button.mouseEnter (testmouse::at (button, 1.0f, 1.0f));
-    button.mouseExit (testmouse::at (button, -1.0f, 1.0f));
-    EXPECT_EQ (repaints.count, 0);
-    EXPECT_EQ (delegate.events(), (std::vector<Call> { { Kind::showInfo, &button, switchIndex, 0.0f },
-                                                       { Kind::hideInfo, &button, switchIndex, 0.0f } }));
+    mouse.enter (1.0f, 1.0f);
+    mouse.exit (-1.0f, 1.0f);
+    EXPECT_EQ (repaints.total(), 0);
+    EXPECT_EQ (delegate.events(), (std::vector<Call> { show(), hide() }));
 
     delegate.clear();
-    button.mouseDown (testmouse::at (button, 1.0f, 1.0f));
-    EXPECT_EQ (repaints.count, 1);
+    mouse.press (1.0f, 1.0f);
+    EXPECT_EQ (repaints.total(), 1);
     EXPECT_TRUE (delegate.calls.empty());
 }
 
@@ -164,11 +149,11 @@ TEST_F (ParamSwitchButtonInput, PaintsTheImageOfItsStateStretchedAndDimmedWhileH
     button.setValue (0.5f);
     EXPECT_EQ (centrePixel(), juce::Colours::lime);
 
-    button.mouseDown (testmouse::at (button, 5.0f, 5.0f));
+    mouse.press (5.0f, 5.0f);
     const auto held = centrePixel();
     EXPECT_NEAR (held.getAlpha(), 204, 1);
     EXPECT_EQ (held.withAlpha (1.0f), juce::Colours::lime);
-    button.mouseUp (testmouse::at (button, 5.0f, 5.0f));
+    mouse.release (5.0f, 5.0f);
     EXPECT_EQ (centrePixel(), juce::Colours::blue); // released on it: switched off, full opacity
 }
 

@@ -44,36 +44,44 @@ void expectPlateAt (const juce::Image& image, juce::Rectangle<int> r)
 }
 } // namespace
 
+// Directly in the window, or nested in a group: drawn where its parents put it.
 TEST (HushlonPlate, AddsAFaintRoundedRectangleOfItsDoubledBounds)
 {
-    juce::Component window;
-    window.setSize (400, 340);
+    struct Case
+    {
+        const char* name;
+        juce::Rectangle<int> group; // empty: the plate sits in the window itself
+        juce::Rectangle<int> plate;
+        juce::Rectangle<int> expected;
+    };
 
-    HushlonPlate plate;
-    window.addAndMakeVisible (plate);
-    plate.setBounds (16, 88, 360, 232);
+    const Case cases[] = {
+        { "in the window", {}, { 16, 88, 360, 232 }, { 32, 176, 720, 464 } },
+        { "nested in a group", { 50, 30, 300, 300 }, { 10, 20, 100, 50 }, { 120, 100, 200, 100 } },
+    };
 
-    const auto image = compose (window);
-    expectPlateAt (image, { 32, 176, 720, 464 });
-    window.removeChildComponent (&plate);
-}
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::Component window;
+        window.setSize (400, 340);
+        juce::Component group;
+        auto& parent = c.group.isEmpty() ? window : group;
 
-TEST (HushlonPlate, NestedPlateIsDrawnWhereItsParentsPutIt)
-{
-    juce::Component window;
-    window.setSize (400, 340);
-    juce::Component group;
-    window.addAndMakeVisible (group);
-    group.setBounds (50, 30, 300, 300);
+        if (! c.group.isEmpty())
+        {
+            window.addAndMakeVisible (group);
+            group.setBounds (c.group);
+        }
 
-    HushlonPlate plate;
-    group.addAndMakeVisible (plate);
-    plate.setBounds (10, 20, 100, 50);
+        HushlonPlate plate;
+        parent.addAndMakeVisible (plate);
+        plate.setBounds (c.plate);
 
-    const auto image = compose (window);
-    expectPlateAt (image, { 120, 100, 200, 100 });
-    group.removeChildComponent (&plate);
-    window.removeChildComponent (&group);
+        expectPlateAt (compose (window), c.expected);
+        parent.removeChildComponent (&plate);
+        window.removeChildComponent (&group);
+    }
 }
 
 TEST (HushlonPlate, InvisiblePlateAddsNothingAndPaintsNothingLive)
@@ -98,6 +106,24 @@ TEST (HushlonPlate, InvisiblePlateAddsNothingAndPaintsNothingLive)
     window.removeChildComponent (&plate);
 }
 
+namespace
+{
+// Checks that a 40 x 8 view shows ink exactly in r: nearly opaque inside (scaled edges are
+// resampled), clear everywhere else.
+void expectInkOnlyIn (const juce::Image& snapshot, juce::Rectangle<int> r)
+{
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 40; ++x)
+        {
+            const auto alpha = snapshot.getPixelAt (x, y).getAlpha();
+            if (r.contains (x, y))
+                ASSERT_GT (alpha, 250) << x << ", " << y;
+            else
+                ASSERT_EQ (alpha, 0) << x << ", " << y;
+        }
+}
+} // namespace
+
 TEST (HLNImageView, ShowsTheImageCentredAndOnlyScaledDown)
 {
     struct Case
@@ -120,18 +146,7 @@ TEST (HLNImageView, ShowsTheImageCentredAndOnlyScaledDown)
         view.setBounds (0, 0, 40, 8);
         view.image = testimages::solid (c.imageWidth, c.imageHeight, juce::Colours::orange);
 
-        const auto snapshot = view.createComponentSnapshot (view.getLocalBounds());
-
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 40; ++x)
-            {
-                // Scaled edges are resampled: inside only needs to be nearly opaque.
-                const auto alpha = snapshot.getPixelAt (x, y).getAlpha();
-                if (c.expected.contains (x, y))
-                    ASSERT_GT (alpha, 250) << x << ", " << y;
-                else
-                    ASSERT_EQ (alpha, 0) << x << ", " << y;
-            }
+        expectInkOnlyIn (view.createComponentSnapshot (view.getLocalBounds()), c.expected);
     }
 }
 
@@ -139,11 +154,7 @@ TEST (HLNImageView, WithoutImageDrawsNothing)
 {
     HLNImageView view;
     view.setBounds (0, 0, 40, 8);
-    const auto snapshot = view.createComponentSnapshot (view.getLocalBounds());
-
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 40; ++x)
-            ASSERT_EQ (snapshot.getPixelAt (x, y).getAlpha(), 0);
+    expectInkOnlyIn (view.createComponentSnapshot (view.getLocalBounds()), {});
 }
 
 TEST (LogoView, ImageIsLiveWhileOnlyTheLabelGoesIntoTheBackground)

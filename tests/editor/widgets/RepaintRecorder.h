@@ -6,13 +6,15 @@
 
 // Records the repaints of a component. A component with a cached image hands every repaint to it,
 // whole-component ones as invalidateAll, partial ones with their area (already clipped to the
-// component). The component must be visible for repaints to arrive.
+// component). Where a test only needs how many repaints were asked for, total() counts both kinds.
 class RepaintRecorder : public juce::CachedComponentImage
 {
 public:
-    // Installs a recorder on the component, which owns it from then on.
+    // Installs a recorder on the component, which owns it from then on. Makes the component
+    // visible, since an invisible one never passes its repaints on.
     static RepaintRecorder& attachTo (juce::Component& component)
     {
+        component.setVisible (true);
         auto* recorder = new RepaintRecorder();
         component.setCachedComponentImage (recorder);
         recorder->clear();

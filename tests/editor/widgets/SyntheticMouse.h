@@ -49,6 +49,14 @@ public:
         component.mouseDoubleClick (event (x, y, {}, 2));
     }
 
+    // A wheel movement of deltaY (positive upwards), no button held.
+    void wheel (float x, float y, float deltaY, juce::ModifierKeys mods = {})
+    {
+        juce::MouseWheelDetails details {};
+        details.deltaY = deltaY;
+        component.mouseWheelMove (event (x, y, mods), details);
+    }
+
     static juce::ModifierKeys option() { return juce::ModifierKeys (juce::ModifierKeys::altModifier); }
 
 private:

@@ -14,12 +14,23 @@
 //     WidgetSheet sheet ("Knobs");
 //     sheet.addWidget ("value 0.5", knob);
 //     sheet.writePng ("knobs.png");
+//
+// Two layouts: a titled grid of equal cells, pictures scaled down to fit (the constructor), or
+// rows of pictures at their own size, each captioned above, for controls too wide for a grid cell
+// (inRows(), with newRow() to start the next row).
 class WidgetSheet
 {
 public:
     explicit WidgetSheet (juce::String sheetTitle, int numColumns = 5, int cellWidth = 220, int cellHeight = 200)
         : title (std::move (sheetTitle)), columns (numColumns), cellSize (cellWidth, cellHeight)
     {
+    }
+
+    static WidgetSheet inRows()
+    {
+        WidgetSheet sheet ({});
+        sheet.rowLayout = true;
+        return sheet;
     }
 
     // The directory for pictures that tests write: $HUSHLON_TEST_OUTPUT_DIR (the CTest run sets
@@ -79,20 +90,61 @@ public:
         addImage (caption, composeWidget (widget, margin));
     }
 
-    // Any picture; it is scaled down to fit its cell, never up.
+    // Any picture; in the grid it is scaled down to fit its cell, never up.
     void addImage (const juce::String& caption, const juce::Image& picture)
     {
-        cells.push_back ({ caption, picture });
+        rows.back().push_back ({ caption, picture });
     }
 
-    juce::Image render() const
+    // In the rows layout, the pictures added from here on go into a new row.
+    void newRow() { rows.emplace_back(); }
+
+    // Every picture added, in order.
+    std::vector<juce::Image> pictures() const
+    {
+        std::vector<juce::Image> all;
+        for (const auto& row : rows)
+            for (const auto& cell : row)
+                all.push_back (cell.picture);
+        return all;
+    }
+
+    juce::Image render() const { return rowLayout ? renderRows() : renderGrid(); }
+
+    // Writes the sheet into outputDirectory(), replacing an older file; returns the file, or a
+    // default File when writing failed.
+    juce::File writePng (const juce::String& fileName) const
+    {
+        const auto file = outputDirectory().getChildFile (fileName);
+        file.deleteFile();
+
+        juce::FileOutputStream stream (file);
+
+        if (! stream.openedOk() || ! juce::PNGImageFormat().writeImageToStream (render(), stream))
+            return {};
+
+        return file;
+    }
+
+private:
+    struct Cell
+    {
+        juce::String caption;
+        juce::Image picture;
+    };
+
+    juce::Image renderGrid() const
     {
         constexpr int titleHeight = 36;
         constexpr int captionHeight = 22;
-        const auto numCells = static_cast<int> (cells.size());
-        const auto rows = juce::jmax (1, (numCells + columns - 1) / columns);
+        std::vector<Cell> cells;
+        for (const auto& row : rows)
+            cells.insert (cells.end(), row.begin(), row.end());
 
-        juce::Image sheet (juce::Image::ARGB, columns * cellSize.x, titleHeight + rows * cellSize.y, true);
+        const auto numCells = static_cast<int> (cells.size());
+        const auto gridRows = juce::jmax (1, (numCells + columns - 1) / columns);
+
+        juce::Image sheet (juce::Image::ARGB, columns * cellSize.x, titleHeight + gridRows * cellSize.y, true);
         juce::Graphics g (sheet);
         g.fillAll (juce::Colour (0xff18191b));
         g.setColour (juce::Colours::white);
@@ -122,30 +174,55 @@ public:
         return sheet;
     }
 
-    // Writes the sheet into outputDirectory(), replacing an older file; returns the file, or a
-    // default File when writing failed.
-    juce::File writePng (const juce::String& fileName) const
+    juce::Image renderRows() const
     {
-        const auto file = outputDirectory().getChildFile (fileName);
-        file.deleteFile();
+        constexpr int margin = 16;
+        constexpr int captionHeight = 18;
 
-        juce::FileOutputStream stream (file);
+        int width = 0;
+        int height = margin;
+        for (const auto& row : rows)
+        {
+            int rowWidth = margin;
+            int rowHeight = 0;
+            for (const auto& cell : row)
+            {
+                rowWidth += cell.picture.getWidth() + margin;
+                rowHeight = juce::jmax (rowHeight, cell.picture.getHeight());
+            }
+            width = juce::jmax (width, rowWidth);
+            height += captionHeight + rowHeight + margin;
+        }
 
-        if (! stream.openedOk() || ! juce::PNGImageFormat().writeImageToStream (render(), stream))
-            return {};
+        juce::Image sheet (juce::Image::ARGB, juce::jmax (1, width), height, true);
+        juce::Graphics g (sheet);
+        g.fillAll (juce::Colour (0xff2a2c30)); // close to the editor's plates
+        g.setFont (13.0f);
 
-        return file;
+        int y = margin;
+        for (const auto& row : rows)
+        {
+            int x = margin;
+            int rowHeight = 0;
+            for (const auto& cell : row)
+            {
+                g.setColour (juce::Colours::lightgrey);
+                g.drawText (cell.caption, x, y, cell.picture.getWidth(), captionHeight, juce::Justification::centredLeft);
+                g.setColour (juce::Colours::white.withAlpha (0.15f));
+                g.drawRect (x - 1, y + captionHeight - 1, cell.picture.getWidth() + 2, cell.picture.getHeight() + 2);
+                g.setOpacity (1.0f);
+                g.drawImageAt (cell.picture, x, y + captionHeight);
+                x += cell.picture.getWidth() + margin;
+                rowHeight = juce::jmax (rowHeight, cell.picture.getHeight());
+            }
+            y += captionHeight + rowHeight + margin;
+        }
+        return sheet;
     }
-
-private:
-    struct Cell
-    {
-        juce::String caption;
-        juce::Image picture;
-    };
 
     juce::String title;
     int columns;
     juce::Point<int> cellSize;
-    std::vector<Cell> cells;
+    bool rowLayout = false;
+    std::vector<std::vector<Cell>> rows { 1 };
 };

@@ -3,12 +3,12 @@
 #include "editor/widgets/OWLearnButton.h"
 #include "editor/widgets/RecordingDelegate.h"
 #include "editor/widgets/SyntheticMouse.h"
+#include "editor/widgets/WidgetSheet.h"
 #include "processor/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <vector>
+#include <iostream>
 
 // Renders the attack-threshold-release control, the Learn button and the information panel in
 // their states onto one sheet, for a person to look at. The checks only make sure every cell got
@@ -16,89 +16,6 @@
 
 namespace
 {
-constexpr juce::uint32 sheetColour = 0xff2a2c30; // close to the editor's plates
-constexpr int margin = 16;
-constexpr int captionHeight = 18;
-
-juce::File sheetDirectory()
-{
-    const auto* configured = std::getenv ("HUSHLON_TEST_OUTPUT_DIR");
-    auto directory = configured != nullptr && *configured != 0
-                         ? juce::File (juce::String (configured))
-                         : juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("hushlon-test-output");
-    directory.createDirectory();
-    return directory;
-}
-
-// Cells laid out in rows, each with a caption above it.
-class Sheet
-{
-public:
-    void add (const juce::String& caption, const juce::Image& cell) { rows.back().push_back ({ caption, cell }); }
-    void newRow() { rows.emplace_back(); }
-
-    juce::Image render() const
-    {
-        int width = 0;
-        int height = margin;
-        for (const auto& row : rows)
-        {
-            int rowWidth = margin;
-            int rowHeight = 0;
-            for (const auto& cell : row)
-            {
-                rowWidth += cell.image.getWidth() + margin;
-                rowHeight = juce::jmax (rowHeight, cell.image.getHeight());
-            }
-            width = juce::jmax (width, rowWidth);
-            height += captionHeight + rowHeight + margin;
-        }
-
-        juce::Image sheet (juce::Image::ARGB, juce::jmax (1, width), height, true);
-        juce::Graphics g (sheet);
-        g.fillAll (juce::Colour (sheetColour));
-        g.setFont (13.0f);
-
-        int y = margin;
-        for (const auto& row : rows)
-        {
-            int x = margin;
-            int rowHeight = 0;
-            for (const auto& cell : row)
-            {
-                g.setColour (juce::Colours::lightgrey);
-                g.drawText (cell.caption, x, y, cell.image.getWidth(), captionHeight, juce::Justification::centredLeft);
-                g.setColour (juce::Colours::white.withAlpha (0.15f));
-                g.drawRect (x - 1, y + captionHeight - 1, cell.image.getWidth() + 2, cell.image.getHeight() + 2);
-                g.setOpacity (1.0f);
-                g.drawImageAt (cell.image, x, y + captionHeight);
-                x += cell.image.getWidth() + margin;
-                rowHeight = juce::jmax (rowHeight, cell.image.getHeight());
-            }
-            y += captionHeight + rowHeight + margin;
-        }
-        return sheet;
-    }
-
-    std::vector<juce::Image> cells() const
-    {
-        std::vector<juce::Image> all;
-        for (const auto& row : rows)
-            for (const auto& cell : row)
-                all.push_back (cell.image);
-        return all;
-    }
-
-private:
-    struct Cell
-    {
-        juce::String caption;
-        juce::Image image;
-    };
-
-    std::vector<std::vector<Cell>> rows { 1 };
-};
-
 juce::Image paintComponent (juce::Component& component)
 {
     juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
@@ -170,7 +87,7 @@ juce::Image makeDial (juce::Colour colour)
 
 TEST (WidgetSheetB, RendersTheControlsInTheirStates)
 {
-    Sheet sheet;
+    auto sheet = WidgetSheet::inRows();
     RecordingDelegate delegate;
 
     // Attack-threshold-release control at the editor's size.
@@ -215,7 +132,7 @@ TEST (WidgetSheetB, RendersTheControlsInTheirStates)
             mouse.press (centre.x, centre.y);
         }
 
-        sheet.add (setting.caption, paintComponent (control));
+        sheet.addImage (setting.caption, paintComponent (control));
     }
 
     // Learn button with made-up images in its three phases.
@@ -259,7 +176,7 @@ TEST (WidgetSheetB, RendersTheControlsInTheirStates)
             paintComponent (button);
 
         EXPECT_EQ (button.getPhase(), phase);
-        sheet.add (caption, paintComponent (button));
+        sheet.addImage (caption, paintComponent (button));
     }
 
     // Information panel at the header's size, fully faded in, with the editor's fonts' sizes.
@@ -281,20 +198,14 @@ TEST (WidgetSheetB, RendersTheControlsInTheirStates)
         for (int tick = 0; tick < 8; ++tick)
             panel.timerCallback();
 
-        sheet.add (variant == 0 ? "Info: parameter with value bar" : "Info: learn text", paintComponent (panel));
+        sheet.addImage (variant == 0 ? "Info: parameter with value bar" : "Info: learn text", paintComponent (panel));
     }
 
-    for (const auto& cell : sheet.cells())
-        EXPECT_TRUE (hasInk (cell));
+    for (const auto& picture : sheet.pictures())
+        EXPECT_TRUE (hasInk (picture));
 
-    const auto file = sheetDirectory().getChildFile ("widget-sheet-b.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
-        juce::PNGImageFormat png;
-        ASSERT_TRUE (png.writeImageToStream (sheet.render(), stream));
-    }
+    const auto file = sheet.writePng ("widget-sheet-b.png");
+    ASSERT_TRUE (file.existsAsFile()) << "widget-sheet-b.png not written";
     EXPECT_GT (file.getSize(), 1000);
     std::cout << "widget sheet: " << file.getFullPathName() << std::endl;
 }

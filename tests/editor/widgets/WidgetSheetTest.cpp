@@ -5,7 +5,7 @@
 #include "editor/widgets/LogoView.h"
 #include "editor/widgets/ParamSwitchButton.h"
 #include "editor/widgets/iOSTabBar.h"
-#include "editor/widgets/MouseEvents.h"
+#include "editor/widgets/SyntheticMouse.h"
 #include "editor/widgets/TestImages.h"
 #include "editor/widgets/WidgetSheet.h"
 
@@ -65,10 +65,10 @@ TEST (WidgetSheet, KnobsSwitchPlatesAndViews)
         sheet.addWidget ("knob 64 at " + juce::String (v, 1), knob);
     }
 
-    knob.mouseEnter (testmouse::at (knob, 30.0f, 30.0f));
+    SyntheticMouse (knob).enter (30.0f, 30.0f);
     knob.setValue (0.25f);
     sheet.addWidget ("knob hovered at 0.25", knob);
-    knob.mouseExit (testmouse::at (knob, -1.0f, -1.0f));
+    SyntheticMouse (knob).exit (-1.0f, -1.0f);
 
     HushlonKnob fallback;
     dressKnob (fallback, "NO IMAGES", 64);
@@ -106,9 +106,10 @@ TEST (WidgetSheet, KnobsSwitchPlatesAndViews)
     }
 
     lookahead.setValue (1.0f);
-    lookahead.mouseDown (testmouse::at (lookahead, 5.0f, 5.0f));
+    SyntheticMouse switchMouse (lookahead);
+    switchMouse.press (5.0f, 5.0f);
     sheet.addWidget ("switch on, held", lookahead, { 70, 20 });
-    lookahead.mouseUp (testmouse::at (lookahead, 50.0f, 50.0f)); // released outside: stays on
+    switchMouse.release (50.0f, 50.0f); // released outside: stays on
 
     HushlonPlate plate;
     plate.setBounds (0, 0, 120, 70);
@@ -129,7 +130,7 @@ TEST (WidgetSheet, KnobsSwitchPlatesAndViews)
     tabs.setBounds (0, 0, 150, 36);
     for (auto& icon : tabs.tabImages)
         icon = badge (40, 40, "", juce::Colour (0xffd0d0d0));
-    tabs.mouseDown (testmouse::at (tabs, 120.0f, 10.0f)); // tab 2 pressed, tab 0 selected
+    SyntheticMouse (tabs).press (120.0f, 10.0f); // tab 2 pressed, tab 0 selected
     sheet.addWidget ("tab bar: 0 selected, 2 pressed", tabs, { 10, 10 });
 
     const auto file = sheet.writePng ("widgets-a-sheet.png");

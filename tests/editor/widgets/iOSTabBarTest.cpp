@@ -1,6 +1,6 @@
 #include "editor/widgets/iOSTabBar.h"
-#include "editor/widgets/MouseEvents.h"
-#include "editor/widgets/RepaintCounter.h"
+#include "editor/widgets/RepaintRecorder.h"
+#include "editor/widgets/SyntheticMouse.h"
 #include "editor/widgets/TestImages.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@ TEST (iOSTabBar, PressPicksTheTabUnderTheMouse)
 {
     iOSTabBar bar;
     bar.setBounds (0, 0, 300, 40);
+    SyntheticMouse mouse (bar);
 
     struct Case
     {
@@ -28,7 +29,7 @@ TEST (iOSTabBar, PressPicksTheTabUnderTheMouse)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << c.x << ", " << c.y);
-        bar.mouseDown (testmouse::at (bar, c.x, c.y));
+        mouse.press (c.x, c.y);
         EXPECT_EQ (bar.getPressedTab(), c.tab);
     }
 }
@@ -37,29 +38,30 @@ TEST (iOSTabBar, ReleaseSelectsThePressedTabWhereverItHappens)
 {
     iOSTabBar bar;
     bar.setBounds (0, 0, 300, 40);
-    auto& repaints = RepaintCounter::attach (bar);
+    SyntheticMouse mouse (bar);
+    auto& repaints = RepaintRecorder::attachTo (bar);
     std::vector<int32_t> reported;
     bar.onTabSelected = [&reported] (int32_t tab) { reported.push_back (tab); };
 
-    bar.mouseDown (testmouse::at (bar, 250.0f, 10.0f));
-    EXPECT_EQ (repaints.count, 1);
-    bar.mouseUp (testmouse::at (bar, -500.0f, 900.0f));
-    EXPECT_EQ (repaints.count, 2);
+    mouse.press (250.0f, 10.0f);
+    EXPECT_EQ (repaints.total(), 1);
+    mouse.release (-500.0f, 900.0f);
+    EXPECT_EQ (repaints.total(), 2);
     EXPECT_EQ (bar.getSelectedTab(), 2);
     EXPECT_EQ (bar.getPressedTab(), -1);
     EXPECT_EQ (reported, std::vector<int32_t> { 2 });
 
     // A release without a press inside the bar selects nothing and reports nothing.
-    bar.mouseUp (testmouse::at (bar, 50.0f, 10.0f));
-    bar.mouseDown (testmouse::at (bar, 400.0f, 10.0f));
-    bar.mouseUp (testmouse::at (bar, 50.0f, 10.0f));
+    mouse.release (50.0f, 10.0f);
+    mouse.press (400.0f, 10.0f);
+    mouse.release (50.0f, 10.0f);
     EXPECT_EQ (bar.getSelectedTab(), 2);
     EXPECT_EQ (reported, std::vector<int32_t> { 2 });
 
     // Without a callback the selection still changes.
     bar.onTabSelected = nullptr;
-    bar.mouseDown (testmouse::at (bar, 10.0f, 10.0f));
-    bar.mouseUp (testmouse::at (bar, 10.0f, 10.0f));
+    mouse.press (10.0f, 10.0f);
+    mouse.release (10.0f, 10.0f);
     EXPECT_EQ (bar.getSelectedTab(), 0);
 }
 
@@ -67,10 +69,11 @@ TEST (iOSTabBar, PaintsPressedSelectedAndPlainTabsAndHalfSizeIcons)
 {
     iOSTabBar bar;
     bar.setBounds (0, 0, 300, 40);
+    SyntheticMouse mouse (bar);
     bar.tabImages[0] = testimages::solid (20, 20, juce::Colours::red);
     bar.tabImages[2] = testimages::solid (40, 10, juce::Colours::blue);
 
-    bar.mouseDown (testmouse::at (bar, 150.0f, 10.0f)); // tab 1 pressed, tab 0 still selected
+    mouse.press (150.0f, 10.0f); // tab 1 pressed, tab 0 still selected
     const auto image = bar.createComponentSnapshot (bar.getLocalBounds());
 
     EXPECT_EQ (image.getPixelAt (20, 10).getAlpha(), 0x1a);  // selected
