@@ -51,8 +51,10 @@ struct StereoSectionStep
 };
 } // namespace
 
-HUSHLON_AVX_ENTRY void splitStereoSampleAvx (StereoCrossoverBlock& coarse, StereoCrossoverBlock& fine, float x1, float x2,
-                                             std::array<Float4, 4>& bands1, std::array<Float4, 4>& bands2) noexcept
+namespace
+{
+HUSHLON_AVX_INLINE void splitStereo (StereoCrossoverBlock& coarse, StereoCrossoverBlock& fine, float x1, float x2,
+                                     std::array<Float4, 4>& bands1, std::array<Float4, 4>& bands2) noexcept
 {
     const StereoSectionStep step;
 
@@ -67,6 +69,20 @@ HUSHLON_AVX_ENTRY void splitStereoSampleAvx (StereoCrossoverBlock& coarse, Stere
         bands1[j] = bands[j].low();
         bands2[j] = bands[j].high();
     }
+}
+} // namespace
+
+HUSHLON_AVX_ENTRY void splitStereoSampleAvx (StereoCrossoverBlock& coarse, StereoCrossoverBlock& fine, float x1, float x2,
+                                             std::array<Float4, 4>& bands1, std::array<Float4, 4>& bands2) noexcept
+{
+    splitStereo (coarse, fine, x1, x2, bands1, bands2);
+}
+
+HUSHLON_AVX_ENTRY void splitStereoChunkAvx (StereoCrossoverBlock& coarse, StereoCrossoverBlock& fine, const float* x1, const float* x2,
+                                            int numSamples, BandFrame* frames) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        splitStereo (coarse, fine, x1[i], x2[i], frames[i].channel1, frames[i].channel2);
 }
 
 // Groups 2m and 2m + 1 share member m: the first in lanes 0 to 3, the second in lanes 4 to 7.
@@ -91,6 +107,23 @@ HUSHLON_AVX_ENTRY void processBandGroupsAvx (std::array<BandGroup, 4>& groups, s
     processBandGroupsAs<GroupPairs> (groups, filters, p, q, hpfOn, lookaheadOn, keptP, keptQ);
 }
 
+// Groups 2m and 2m + 1 of a staged slice: the first in lanes 0 to 3, the second in lanes 4 to 7.
+HUSHLON_AVX_INLINE void setVector (AvxFloat8& wide, std::size_t i, Float4 v) noexcept
+{
+    wide.v = i == 0 ? _mm256_insertf128_ps (wide.v, v.v, 0) : _mm256_insertf128_ps (wide.v, v.v, 1);
+}
+
+HUSHLON_AVX_INLINE Float4 vectorOf (AvxFloat8 wide, std::size_t i) noexcept
+{
+    return i == 0 ? wide.low() : wide.high();
+}
+
+HUSHLON_AVX_ENTRY void computeChunkGainsAvx (std::array<BandGroup, 4>& groups, std::array<DetectionFilter, 4>& filters,
+                                             const BandFrame* frames, std::array<Float4, 4>* gains, int numSamples, bool hpfOn) noexcept
+{
+    computeChunkGainsAs<AvxFloat8> (groups, filters, frames, gains, numSamples, hpfOn);
+}
+
 #else
 
 // No AVX on this architecture: cpuHasAvx() is false and the four-lane paths run. These stay
@@ -108,6 +141,19 @@ void processBandGroupsAvx (std::array<BandGroup, 4>& groups, std::array<Detectio
                            std::array<Float4, 4>& keptP, std::array<Float4, 4>& keptQ) noexcept
 {
     processBandGroups (groups, filters, p, q, hpfOn, lookaheadOn, keptP, keptQ);
+}
+
+void splitStereoChunkAvx (StereoCrossoverBlock& coarse, StereoCrossoverBlock& fine, const float* x1, const float* x2,
+                          int numSamples, BandFrame* frames) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        splitStereoSample (coarse, fine, x1[i], x2[i], frames[i].channel1, frames[i].channel2);
+}
+
+void computeChunkGainsAvx (std::array<BandGroup, 4>& groups, std::array<DetectionFilter, 4>& filters,
+                           const BandFrame* frames, std::array<Float4, 4>* gains, int numSamples, bool hpfOn) noexcept
+{
+    computeChunkGainsAs<Float4> (groups, filters, frames, gains, numSamples, hpfOn);
 }
 
 #endif

@@ -20,3 +20,11 @@ void splitStereoSampleAvx (StereoCrossoverBlock& coarse, StereoCrossoverBlock& f
 void processBandGroupsAvx (std::array<BandGroup, 4>& groups, std::array<DetectionFilter, 4>& filters,
                            const std::array<Float4, 4>& p, const std::array<Float4, 4>& q, bool hpfOn, bool lookaheadOn,
                            std::array<Float4, 4>& keptP, std::array<Float4, 4>& keptQ) noexcept;
+
+// The staged block path's split: both channels' bands of numSamples samples (x1[i], x2[i]) into frames.
+void splitStereoChunkAvx (StereoCrossoverBlock& coarse, StereoCrossoverBlock& fine, const float* x1, const float* x2,
+                          int numSamples, BandFrame* frames) noexcept;
+
+// computeChunkGainsAs for the four groups, two at a time in one register.
+void computeChunkGainsAvx (std::array<BandGroup, 4>& groups, std::array<DetectionFilter, 4>& filters,
+                           const BandFrame* frames, std::array<Float4, 4>* gains, int numSamples, bool hpfOn) noexcept;

@@ -193,6 +193,16 @@ public:
                       const W& kneeLow_, const W& kneeHigh_, const W& attackCoef_, const W& releaseCoef_,
                       W& smoothState_) noexcept
     {
+        const auto e = squaredReductionFor (level, threshold_, slope_, kneeHalfWidth_, kneeDivisor_, kneeLow_, kneeHigh_);
+        smoothReduction (e, attackCoef_, releaseCoef_, smoothState_);
+        return gainForSmoothed (smoothState_);
+    }
+
+    // The square of the soft-knee reduction in dB for a level (0 where the level is silent).
+    template <typename W>
+    static W squaredReductionFor (W level, const W& threshold_, const W& slope_, const W& kneeHalfWidth_,
+                                  const W& kneeDivisor_, const W& kneeLow_, const W& kneeHigh_) noexcept
+    {
         const auto silent = lessEqual4 (level, W (0.0f));
         const auto x = toDecibels4 (max4 (level, W::fromBits (0x00800000u)));
 
@@ -204,11 +214,22 @@ public:
         auto y = select4 (greaterEqual4 (x, kneeHigh_), linear, and4 (greaterEqual4 (x, kneeLow_), knee));
         y = andNot4 (silent, y);
 
-        // Attack only while the reduction grows; equality counts as release.
-        const auto e = y * y;
+        return y * y;
+    }
+
+    // One step of the smoothing of the squared reduction e. Attack only while the reduction
+    // grows; equality counts as release.
+    template <typename W>
+    static void smoothReduction (W e, const W& attackCoef_, const W& releaseCoef_, W& smoothState_) noexcept
+    {
         const auto c = select4 (lessThan4 (smoothState_, e), attackCoef_, releaseCoef_);
         smoothState_ = (W (1.0f) - c) * smoothState_ + c * e;
+    }
 
+    // The gain 10^(-r/20) that the smoothed squared reduction leaves.
+    template <typename W>
+    static W gainForSmoothed (W smoothState_) noexcept
+    {
         return fromDecibels4 (-sqrt4 (smoothState_));
     }
 
@@ -341,4 +362,155 @@ void processBandGroups (std::array<BasicBandGroup<V>, N>& groups, std::array<Bas
                         std::array<V, N>& keptP, std::array<V, N>& keptQ) noexcept
 {
     processBandGroupsAs<VectorPack<V, N>> (groups, filters, p, q, hpfOn, lookaheadOn, keptP, keptQ);
+}
+
+//==============================================================================
+// The gain computer over a chunk of samples, for stretches in which its settings stay constant.
+//
+// Per sample the gain computer is one long chain of dependent steps (level, detection high-pass,
+// logarithm, knee, smoothing, square root, exponential), so within one sample there is little for
+// the CPU to overlap. Across samples only the high-pass and the smoothing carry state; the
+// logarithms and exponentials of successive samples are independent. Running the chain stage by
+// stage over a whole chunk puts those independent steps next to each other, and the CPU overlaps
+// them. Every lane still goes through the same operations in the same order, so the results keep
+// their bits; only the loops are arranged differently.
+
+// Both channels' band vectors of one sample, group 0 to N - 1.
+template <typename V, std::size_t N>
+struct BasicBandFrame
+{
+    std::array<V, N> channel1, channel2;
+};
+
+using BandFrame = BasicBandFrame<Float4, 4>;
+
+// A four-lane vector seen as a slice of one band group (see GainComputerSlice).
+inline void setVector (Float4& wide, std::size_t, Float4 v) noexcept { wide = v; }
+inline Float4 vectorOf (Float4 wide, std::size_t) noexcept { return wide; }
+
+// Consecutive four-lane vectors from memory as one wide vector, and back.
+template <typename W, typename V>
+inline W loadVectors (const V* from) noexcept
+{
+    W w;
+    for (std::size_t k = 0; k < sizeof (W) / sizeof (V); ++k)
+        setVector (w, k, from[k]);
+    return w;
+}
+
+template <typename W, typename V>
+inline void storeVectors (V* to, const W& w) noexcept
+{
+    for (std::size_t k = 0; k < sizeof (W) / sizeof (V); ++k)
+        to[k] = vectorOf (w, k);
+}
+
+// The settings and carried states of a slice of consecutive band groups, held in one wide vector
+// W (one group in four lanes, or two side by side in eight), loaded once per chunk.
+template <typename W>
+struct GainComputerSlice
+{
+    W threshold, slope, kneeHalfWidth, kneeDivisor, kneeLow, kneeHigh, attackCoef, releaseCoef, smoothState;
+    W b0, b1, b2, c1, c2, y1, y2, x1, x2;
+
+    static constexpr std::size_t groupsPerSlice (std::size_t vectorSize) noexcept { return sizeof (W) / vectorSize; }
+
+    template <typename V, std::size_t N>
+    static GainComputerSlice load (const std::array<BasicBandGroup<V>, N>& groups,
+                                   const std::array<BasicDetectionFilter<V>, N>& filters, std::size_t first) noexcept
+    {
+        const auto fromGroups = [&] (V BasicBandGroup<V>::* field)
+        {
+            W w;
+            for (std::size_t k = 0; k < groupsPerSlice (sizeof (V)); ++k)
+                setVector (w, k, groups[first + k].*field);
+            return w;
+        };
+
+        const auto fromFilters = [&] (V BasicDetectionFilter<V>::* field)
+        {
+            W w;
+            for (std::size_t k = 0; k < groupsPerSlice (sizeof (V)); ++k)
+                setVector (w, k, filters[first + k].*field);
+            return w;
+        };
+
+        using G = BasicBandGroup<V>;
+        using F = BasicDetectionFilter<V>;
+
+        return { fromGroups (&G::threshold), fromGroups (&G::slope), fromGroups (&G::kneeHalfWidth),
+                 fromGroups (&G::kneeDivisor), fromGroups (&G::kneeLow), fromGroups (&G::kneeHigh),
+                 fromGroups (&G::attackCoef), fromGroups (&G::releaseCoef), fromGroups (&G::smoothState),
+                 fromFilters (&F::b0), fromFilters (&F::b1), fromFilters (&F::b2), fromFilters (&F::c1), fromFilters (&F::c2),
+                 fromFilters (&F::y1), fromFilters (&F::y2), fromFilters (&F::x1), fromFilters (&F::x2) };
+    }
+
+    // Hands the carried states back to the groups and filters.
+    template <typename V, std::size_t N>
+    void storeStates (std::array<BasicBandGroup<V>, N>& groups, std::array<BasicDetectionFilter<V>, N>& filters,
+                      std::size_t first) const noexcept
+    {
+        for (std::size_t k = 0; k < groupsPerSlice (sizeof (V)); ++k)
+        {
+            groups[first + k].smoothState = vectorOf (smoothState, k);
+            auto& filter = filters[first + k];
+            filter.y1 = vectorOf (y1, k);
+            filter.y2 = vectorOf (y2, k);
+            filter.x1 = vectorOf (x1, k);
+            filter.x2 = vectorOf (x2, k);
+        }
+    }
+};
+
+// Stage one of the gain computer: for every frame, the linked level, its detection high-pass (the
+// only step here that carries to the next sample) and the squared reduction, into reductions.
+template <typename W, typename V, std::size_t N>
+void squaredReductionsStage (GainComputerSlice<W>& s, const BasicBandFrame<V, N>* frames, std::array<V, N>* reductions,
+                             int numSamples, std::size_t first, bool hpfOn) noexcept
+{
+    using F = BasicDetectionFilter<V>;
+    using G = BasicBandGroup<V>;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto& frame = frames[i];
+        auto level = (abs4 (loadVectors<W> (&frame.channel1[first])) + abs4 (loadVectors<W> (&frame.channel2[first]))) * W (0.5f);
+
+        if (hpfOn)
+            level = F::step (level, s.b0, s.b1, s.b2, s.c1, s.c2, s.y1, s.y2, s.x1, s.x2);
+
+        storeVectors (&reductions[i][first],
+                      G::squaredReductionFor (level, s.threshold, s.slope, s.kneeHalfWidth, s.kneeDivisor, s.kneeLow, s.kneeHigh));
+    }
+}
+
+// Stage two: the smoothing of every squared reduction (carried) and the gain it leaves, in place.
+template <typename W, typename V, std::size_t N>
+void gainsStage (GainComputerSlice<W>& s, std::array<V, N>* values, int numSamples, std::size_t first) noexcept
+{
+    using G = BasicBandGroup<V>;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        G::smoothReduction (loadVectors<W> (&values[i][first]), s.attackCoef, s.releaseCoef, s.smoothState);
+        storeVectors (&values[i][first], G::gainForSmoothed (s.smoothState));
+    }
+}
+
+// The gains of every group for numSamples frames, slice by slice (W holds one slice of groups).
+// The groups' settings must not change over the frames.
+template <typename W, typename V, std::size_t N>
+void computeChunkGainsAs (std::array<BasicBandGroup<V>, N>& groups, std::array<BasicDetectionFilter<V>, N>& filters,
+                          const BasicBandFrame<V, N>* frames, std::array<V, N>* gains, int numSamples, bool hpfOn) noexcept
+{
+    constexpr auto width = GainComputerSlice<W>::groupsPerSlice (sizeof (V));
+    static_assert (width >= 1 && N % width == 0, "the slices cover the groups");
+
+    for (std::size_t first = 0; first < N; first += width)
+    {
+        auto slice = GainComputerSlice<W>::load (groups, filters, first);
+        squaredReductionsStage (slice, frames, gains, numSamples, first, hpfOn);
+        gainsStage (slice, gains, numSamples, first);
+        slice.storeStates (groups, filters, first);
+    }
 }

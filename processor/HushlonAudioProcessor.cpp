@@ -56,21 +56,6 @@ inline float wetSum (const std::array<Float4, 4>& kept) noexcept
     return (((0.0f + sums.lane (0)) + sums.lane (1)) + sums.lane (2)) + sums.lane (3);
 }
 
-// Channel 2's samples, or channel 1's when the buffer is mono.
-struct ChannelPointers
-{
-    explicit ChannelPointers (juce::AudioBuffer<float>& buffer) noexcept
-        : first (buffer.getWritePointer (0)),
-          second (buffer.getNumChannels() >= 2 ? buffer.getWritePointer (1) : nullptr)
-    {
-    }
-
-    float* first;
-    float* second;
-
-    float input2 (int i) const noexcept { return second != nullptr ? second[i] : first[i]; }
-};
-
 constexpr float quietNaN = std::numeric_limits<float>::quiet_NaN();
 } // namespace
 
@@ -519,7 +504,6 @@ void HushlonAudioProcessor::processingBlock (juce::AudioBuffer<float>& buffer) n
         return;
 
     const ChannelPointers channels (buffer);
-    auto& dsp = noiseReducer;
     const auto numSamples = buffer.getNumSamples();
 
     // The shelf's design follows the host's rate (never below 44.1 kHz), even where the DSP
@@ -531,46 +515,132 @@ void HushlonAudioProcessor::processingBlock (juce::AudioBuffer<float>& buffer) n
         shelfDb = quietNaN;
     }
 
-    auto& trebleRamp = parameterRamps[paramTreble];
-    auto& mixRamp = parameterRamps[paramMix];
-    auto& gainRamp = parameterRamps[paramGain];
+    // Sample by sample while a ramp moves the gain computer's settings, staged in chunks once
+    // they stand still (the same bits either way: see computeChunkGainsAs).
+    for (int start = 0; start < numSamples;)
+    {
+        const auto left = numSamples - start;
 
+        if (stagedProcessing && gainComputerSettingsAreSteady())
+        {
+            const auto count = juce::jmin (left, NoiseReducer::chunkSize);
+            processSteadyChunk (channels, start, count);
+            start += count;
+        }
+        else
+        {
+            const auto count = stagedProcessing ? juce::jmin (left, samplesUntilSettingsAreSteady()) : left;
+            for (int i = start; i < start + count; ++i)
+                processSample (channels, i);
+            start += count;
+        }
+    }
+}
+
+// Whether the ramps of Threshold, Attack, Release, Smooth and HPF all stand still: then the
+// update of the next sample applies their targets and the updates after it change nothing.
+bool HushlonAudioProcessor::gainComputerSettingsAreSteady() const noexcept
+{
+    return samplesUntilSettingsAreSteady() == 0;
+}
+
+int HushlonAudioProcessor::samplesUntilSettingsAreSteady() const noexcept
+{
+    int samples = 0;
+
+    for (const auto index : { paramThreshold, paramAttack, paramRelease, paramSmooth, paramHpf })
+        samples = juce::jmax (samples, static_cast<int> (parameterRamps[static_cast<size_t> (index)].remaining));
+
+    return samples;
+}
+
+void HushlonAudioProcessor::processSample (const ChannelPointers& channels, int i) noexcept
+{
+    auto& dsp = noiseReducer;
     std::array<Float4, 4> bands1, bands2, kept1, kept2;
 
-    for (int i = 0; i < numSamples; ++i)
+    updateDsp (1);
+
+    dsp.splitSample (channels.first[i], channels.input2 (i), bands1, bands2);
+
+    const auto dry1 = dsp.lookaheadLines[0].processSample (drySum (bands1));
+    const auto dry2 = dsp.lookaheadLines[1].processSample (drySum (bands2));
+
+    dsp.processBands (bands1, bands2, kept1, kept2);
+
+    writeOutput (channels, i, dry1, dry2, wetSum (kept1), wetSum (kept2));
+}
+
+// The staged form of processSample for `count` samples from `start`, while the gain computer's
+// settings stand still: each stage runs over the whole chunk before the next one starts.
+void HushlonAudioProcessor::processSteadyChunk (const ChannelPointers& channels, int start, int count) noexcept
+{
+    auto& dsp = noiseReducer;
+
+    // The first sample's update; those of the others would change nothing.
+    updateDsp (1);
+
+    dsp.splitChunk (channels.first + start, channels.inputs2() + start, count);
+    dsp.computeChunkGains (count);
+    delayChunkDrySums (count);
+    sumChunkKeptBands (count);
+
+    for (int k = 0; k < count; ++k)
     {
-        updateDsp (1);
+        const auto c = static_cast<size_t> (k);
+        writeOutput (channels, start + k, chunkDry1[c], chunkDry2[c], chunkWet1[c], chunkWet2[c]);
+    }
+}
 
-        dsp.splitSample (channels.first[i], channels.input2 (i), bands1, bands2);
+void HushlonAudioProcessor::delayChunkDrySums (int count) noexcept
+{
+    auto& dsp = noiseReducer;
 
-        const auto dry1 = dsp.lookaheadLines[0].processSample (drySum (bands1));
-        const auto dry2 = dsp.lookaheadLines[1].processSample (drySum (bands2));
+    for (int k = 0; k < count; ++k)
+    {
+        const auto& frame = dsp.chunkFrame (k);
+        const auto c = static_cast<size_t> (k);
+        chunkDry1[c] = dsp.lookaheadLines[0].processSample (drySum (frame.channel1));
+        chunkDry2[c] = dsp.lookaheadLines[1].processSample (drySum (frame.channel2));
+    }
+}
 
-        dsp.processBands (bands1, bands2, kept1, kept2);
+void HushlonAudioProcessor::sumChunkKeptBands (int count) noexcept
+{
+    std::array<Float4, 4> kept1, kept2;
 
-        const auto wet1 = wetSum (kept1);
-        const auto wet2 = wetSum (kept2);
+    for (int k = 0; k < count; ++k)
+    {
+        noiseReducer.keepChunkBands (k, kept1, kept2);
+        const auto c = static_cast<size_t> (k);
+        chunkWet1[c] = wetSum (kept1);
+        chunkWet2[c] = wetSum (kept2);
+    }
+}
 
-        updateTrebleShelf (trebleRamp.step());
-        const auto shelf1 = trebleFilters[0].processSingleSampleRaw (wet1);
+// The end of the chain for sample i: treble shelf on the wet sums, dry/wet mix and output gain.
+void HushlonAudioProcessor::writeOutput (const ChannelPointers& channels, int i, float dry1, float dry2,
+                                         float wet1, float wet2) noexcept
+{
+    updateTrebleShelf (parameterRamps[paramTreble].step());
+    const auto shelf1 = trebleFilters[0].processSingleSampleRaw (wet1);
 
-        const auto mix = mixRamp.step();
-        const auto out1 = dry1 * (1.0f - mix) + shelf1 * mix;
+    const auto mix = parameterRamps[paramMix].step();
+    const auto out1 = dry1 * (1.0f - mix) + shelf1 * mix;
 
-        const auto gainDb = gainRamp.step();
-        if (gainDb != outputGainDb)
-        {
-            outputGainDb = gainDb;
-            outputGain = decibelsToGain (gainDb);
-        }
+    const auto gainDb = parameterRamps[paramGain].step();
+    if (gainDb != outputGainDb)
+    {
+        outputGainDb = gainDb;
+        outputGain = decibelsToGain (gainDb);
+    }
 
-        channels.first[i] = out1 * outputGain;
+    channels.first[i] = out1 * outputGain;
 
-        if (channels.second != nullptr)
-        {
-            const auto shelf2 = trebleFilters[1].processSingleSampleRaw (wet2);
-            channels.second[i] = outputGain * ((1.0f - mix) * dry2 + mix * shelf2);
-        }
+    if (channels.second != nullptr)
+    {
+        const auto shelf2 = trebleFilters[1].processSingleSampleRaw (wet2);
+        channels.second[i] = outputGain * ((1.0f - mix) * dry2 + mix * shelf2);
     }
 }
 

@@ -77,7 +77,29 @@ public:
     // the ramps of Threshold, Attack, Release, Smooth and HPF by one sample first.
     void updateDsp (int advance) noexcept;
 
+    // Test seams: whether blocks with steady gain-computer settings take the staged path (else
+    // every sample runs the per-sample path), and whether the DSP uses its AVX paths (only
+    // where the CPU has AVX).
+    void setStagedProcessing (bool on) noexcept { stagedProcessing = on; }
+    void setAvxPaths (bool on) noexcept { noiseReducer.avxPaths = on && cpuHasAvx(); }
+
 private:
+    // Channel 2's samples, or channel 1's when the buffer is mono.
+    struct ChannelPointers
+    {
+        explicit ChannelPointers (juce::AudioBuffer<float>& buffer) noexcept
+            : first (buffer.getWritePointer (0)),
+              second (buffer.getNumChannels() >= 2 ? buffer.getWritePointer (1) : nullptr)
+        {
+        }
+
+        float* first;
+        float* second;
+
+        const float* inputs2() const noexcept { return second != nullptr ? second : first; }
+        float input2 (int i) const noexcept { return inputs2()[i]; }
+    };
+
     void stampActivity();
     void designCrossovers() noexcept;
     void followHostSampleRate() noexcept;
@@ -94,6 +116,13 @@ private:
     void passThroughBlock (juce::AudioBuffer<float>& buffer) noexcept;
     void learnBlock (juce::AudioBuffer<float>& buffer) noexcept;
     void processingBlock (juce::AudioBuffer<float>& buffer) noexcept;
+    bool gainComputerSettingsAreSteady() const noexcept;
+    int samplesUntilSettingsAreSteady() const noexcept;
+    void processSample (const ChannelPointers& channels, int i) noexcept;
+    void processSteadyChunk (const ChannelPointers& channels, int start, int count) noexcept;
+    void delayChunkDrySums (int count) noexcept;
+    void sumChunkKeptBands (int count) noexcept;
+    void writeOutput (const ChannelPointers& channels, int i, float dry1, float dry2, float wet1, float wet2) noexcept;
     void updateTrebleShelf (float trebleDb) noexcept;
     static void fadeIn (juce::AudioBuffer<float>& buffer) noexcept;
 
@@ -119,6 +148,12 @@ private:
 
     // The Lookahead switch as read at the start of the block (or at construction).
     bool lookaheadWanted = true;
+
+    // Off only in tests, to compare the staged path with the per-sample one.
+    bool stagedProcessing = true;
+
+    // The staged path's delayed dry sums and wet sums of one chunk, per channel.
+    std::array<float, NoiseReducer::chunkSize> chunkDry1 {}, chunkDry2 {}, chunkWet1 {}, chunkWet2 {};
 
     // The treble and output gains are recomputed only when their ramped values change.
     float shelfDb = std::numeric_limits<float>::quiet_NaN();

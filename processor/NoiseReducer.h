@@ -69,6 +69,48 @@ public:
             processBandGroups (bandGroups, detectionFilters, bands1, bands2, hpfOn, lookaheadOn, kept1, kept2);
     }
 
+    //==============================================================================
+    // The staged path, for chunks over which the gain computer's settings stay constant (see
+    // computeChunkGainsAs in BandGroup.h for why it is staged). A chunk holds up to chunkSize
+    // samples; its bands and gains live in the scratch buffers below, allocated here once.
+    static constexpr int chunkSize = 128;
+
+    // Stage one: both channels' bands of numSamples samples into chunkBands.
+    void splitChunk (const float* x1, const float* x2, int numSamples) noexcept
+    {
+        if (avxPaths)
+            splitStereoChunkAvx (crossovers[0], crossovers[1], x1, x2, numSamples, chunkBands.data());
+        else
+            for (int i = 0; i < numSamples; ++i)
+            {
+                auto& frame = chunkBands[static_cast<std::size_t> (i)];
+                splitStereoSample (crossovers[0], crossovers[1], x1[i], x2[i], frame.channel1, frame.channel2);
+            }
+    }
+
+    // Stages two and three: every group's gains for the chunk's bands into chunkGains.
+    void computeChunkGains (int numSamples) noexcept
+    {
+        if (avxPaths)
+            computeChunkGainsAvx (bandGroups, detectionFilters, chunkBands.data(), chunkGains.data(), numSamples, hpfOn);
+        else
+            computeChunkGainsAs<Float4> (bandGroups, detectionFilters, chunkBands.data(), chunkGains.data(), numSamples, hpfOn);
+    }
+
+    // Sample `index` of the chunk: both channels' bands (after stage one).
+    const BandFrame& chunkFrame (int index) const noexcept { return chunkBands[static_cast<std::size_t> (index)]; }
+
+    // Sample `index` of the chunk: the kept parts of both channels' bands, through the rings.
+    void keepChunkBands (int index, std::array<Float4, 4>& kept1, std::array<Float4, 4>& kept2) noexcept
+    {
+        const auto i = static_cast<std::size_t> (index);
+        const auto& frame = chunkBands[i];
+        const auto& gains = chunkGains[i];
+
+        for (std::size_t j = 0; j < 4; ++j)
+            bandGroups[j].keepBands (gains[j], frame.channel1[j], frame.channel2[j], lookaheadOn, kept1[j], kept2[j]);
+    }
+
     // The gain computer's settings for the parameter defaults (Threshold 0, Attack 10 ms,
     // Release 100 ms, Smooth 0 = ratio 1.5, knee 8 dB).
     static constexpr float defaultAttackMs = 10.0f;
@@ -103,4 +145,8 @@ public:
     // Whether the per-sample paths use AVX: chosen once, from the CPU. Tests clear it to run
     // the four-lane paths.
     bool avxPaths = cpuHasAvx();
+
+private:
+    AlignedBuffer<BandFrame> chunkBands { static_cast<std::size_t> (chunkSize) };
+    AlignedBuffer<std::array<Float4, 4>> chunkGains { static_cast<std::size_t> (chunkSize) };
 };
