@@ -21,9 +21,10 @@ void fillNoise (juce::AudioBuffer<float>& buffer, std::mt19937& rng, float ampli
             buffer.setSample (c, i, dist (rng));
 }
 
-void processBlockWhileProcessing (benchmark::State& state)
+void processBlockWhileProcessing (benchmark::State& state, bool staged)
 {
     auto processor = std::make_unique<HushlonAudioProcessor>();
+    processor->setStagedProcessing (staged);
     processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor->prepareToPlay (sampleRate, blockSize);
 
@@ -65,4 +66,7 @@ void processBlockWhileProcessing (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (processBlockWhileProcessing)->Name ("ProcessBlock/Processing/stereo48k/512");
+// The plug-in as it runs, and the same with every sample on the per-sample path (the path that
+// ramps take; it was the only one before blocks were staged).
+BENCHMARK_CAPTURE (processBlockWhileProcessing, staged, true)->Name ("ProcessBlock/Processing/stereo48k/512");
+BENCHMARK_CAPTURE (processBlockWhileProcessing, perSample, false)->Name ("ProcessBlock/Processing/stereo48k/512/perSample");

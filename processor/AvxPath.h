@@ -21,10 +21,13 @@ void processBandGroupsAvx (std::array<BandGroup, 4>& groups, std::array<Detectio
                            const std::array<Float4, 4>& p, const std::array<Float4, 4>& q, bool hpfOn, bool lookaheadOn,
                            std::array<Float4, 4>& keptP, std::array<Float4, 4>& keptQ) noexcept;
 
-// The staged block path's split: both channels' bands of numSamples samples (x1[i], x2[i]) into frames.
+// The staged block path's split: both channels' bands of numSamples samples (x1[i], x2[i]) into
+// frames. streams is scratch space for 4 x numSamples vectors.
 void splitStereoChunkAvx (StereoCrossoverBlock& coarse, StereoCrossoverBlock& fine, const float* x1, const float* x2,
-                          int numSamples, BandFrame* frames) noexcept;
+                          int numSamples, StereoLanes* streams, BandFrame* frames) noexcept;
 
-// computeChunkGainsAs for the four groups, two at a time in one register.
+// computeChunkGainsAs for the four groups, groups 0 and 1 in one register and 2 and 3 in another.
+// decibels is scratch space for numSamples entries.
 void computeChunkGainsAvx (std::array<BandGroup, 4>& groups, std::array<DetectionFilter, 4>& filters,
-                           const BandFrame* frames, std::array<Float4, 4>* gains, int numSamples, bool hpfOn) noexcept;
+                           const BandFrame* frames, std::array<Float4, 4>* gains, std::array<Float4, 4>* decibels,
+                           int numSamples, bool hpfOn) noexcept;

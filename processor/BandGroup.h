@@ -203,8 +203,22 @@ public:
     static W squaredReductionFor (W level, const W& threshold_, const W& slope_, const W& kneeHalfWidth_,
                                   const W& kneeDivisor_, const W& kneeLow_, const W& kneeHigh_) noexcept
     {
+        return squaredReductionAt (level, decibelsOf (level), threshold_, slope_, kneeHalfWidth_, kneeDivisor_, kneeLow_, kneeHigh_);
+    }
+
+    // The level in dB, the smallest normal float standing in for levels at or below it.
+    template <typename W>
+    static W decibelsOf (W level) noexcept
+    {
+        return toDecibels4 (max4 (level, W::fromBits (0x00800000u)));
+    }
+
+    // squaredReductionFor with the level's decibels x already known.
+    template <typename W>
+    static W squaredReductionAt (W level, W x, const W& threshold_, const W& slope_, const W& kneeHalfWidth_,
+                                 const W& kneeDivisor_, const W& kneeLow_, const W& kneeHigh_) noexcept
+    {
         const auto silent = lessEqual4 (level, W (0.0f));
-        const auto x = toDecibels4 (max4 (level, W::fromBits (0x00800000u)));
 
         const auto overThreshold = x - threshold_;
         const auto linear = overThreshold * slope_;
@@ -384,10 +398,6 @@ struct BasicBandFrame
 
 using BandFrame = BasicBandFrame<Float4, 4>;
 
-// A four-lane vector seen as a slice of one band group (see GainComputerSlice).
-inline void setVector (Float4& wide, std::size_t, Float4 v) noexcept { wide = v; }
-inline Float4 vectorOf (Float4 wide, std::size_t) noexcept { return wide; }
-
 // Consecutive four-lane vectors from memory as one wide vector, and back.
 template <typename W, typename V>
 inline W loadVectors (const V* from) noexcept
@@ -406,7 +416,8 @@ inline void storeVectors (V* to, const W& w) noexcept
 }
 
 // The settings and carried states of a slice of consecutive band groups, held in one wide vector
-// W (one group in four lanes, or two side by side in eight), loaded once per chunk.
+// type W (setVector and vectorOf give W's four-lane vectors; all four groups in a VectorPack, or
+// in two eight-lane registers), loaded once per chunk.
 template <typename W>
 struct GainComputerSlice
 {
@@ -462,46 +473,75 @@ struct GainComputerSlice
     }
 };
 
-// Stage one of the gain computer: for every frame, the linked level, its detection high-pass (the
-// only step here that carries to the next sample) and the squared reduction, into reductions.
+// The stages of one slice of groups over a chunk. Only the high-pass and the smoothing carry from
+// one sample to the next; each of the other stages is independent across samples.
 template <typename W, typename V, std::size_t N>
-void squaredReductionsStage (GainComputerSlice<W>& s, const BasicBandFrame<V, N>* frames, std::array<V, N>* reductions,
-                             int numSamples, std::size_t first, bool hpfOn) noexcept
+struct GainComputerStages
 {
     using F = BasicDetectionFilter<V>;
     using G = BasicBandGroup<V>;
 
-    for (int i = 0; i < numSamples; ++i)
+    GainComputerSlice<W>& s;
+    std::size_t first;
+    int numSamples;
+
+    W at (const std::array<V, N>* values, int i) const noexcept { return loadVectors<W> (&values[i][first]); }
+    void put (std::array<V, N>* values, int i, W w) const noexcept { storeVectors (&values[i][first], w); }
+
+    // The linked level of every frame, through the detection high-pass while it is on.
+    void levels (const BasicBandFrame<V, N>* frames, std::array<V, N>* out, bool hpfOn) noexcept
     {
-        const auto& frame = frames[i];
-        auto level = (abs4 (loadVectors<W> (&frame.channel1[first])) + abs4 (loadVectors<W> (&frame.channel2[first]))) * W (0.5f);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto& frame = frames[i];
+            auto level = (abs4 (loadVectors<W> (&frame.channel1[first])) + abs4 (loadVectors<W> (&frame.channel2[first]))) * W (0.5f);
 
-        if (hpfOn)
-            level = F::step (level, s.b0, s.b1, s.b2, s.c1, s.c2, s.y1, s.y2, s.x1, s.x2);
+            if (hpfOn)
+                level = F::step (level, s.b0, s.b1, s.b2, s.c1, s.c2, s.y1, s.y2, s.x1, s.x2);
 
-        storeVectors (&reductions[i][first],
-                      G::squaredReductionFor (level, s.threshold, s.slope, s.kneeHalfWidth, s.kneeDivisor, s.kneeLow, s.kneeHigh));
+            put (out, i, level);
+        }
     }
-}
 
-// Stage two: the smoothing of every squared reduction (carried) and the gain it leaves, in place.
-template <typename W, typename V, std::size_t N>
-void gainsStage (GainComputerSlice<W>& s, std::array<V, N>* values, int numSamples, std::size_t first) noexcept
-{
-    using G = BasicBandGroup<V>;
-
-    for (int i = 0; i < numSamples; ++i)
+    void decibels (const std::array<V, N>* levels_, std::array<V, N>* out) noexcept
     {
-        G::smoothReduction (loadVectors<W> (&values[i][first]), s.attackCoef, s.releaseCoef, s.smoothState);
-        storeVectors (&values[i][first], G::gainForSmoothed (s.smoothState));
+        for (int i = 0; i < numSamples; ++i)
+            put (out, i, G::decibelsOf (at (levels_, i)));
     }
-}
+
+    // The squared reductions, in place of the levels.
+    void squaredReductions (std::array<V, N>* levels_, const std::array<V, N>* decibels_) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+            put (levels_, i, G::squaredReductionAt (at (levels_, i), at (decibels_, i), s.threshold, s.slope,
+                                                    s.kneeHalfWidth, s.kneeDivisor, s.kneeLow, s.kneeHigh));
+    }
+
+    // The smoothed squared reductions, in place.
+    void smoothing (std::array<V, N>* values) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            G::smoothReduction (at (values, i), s.attackCoef, s.releaseCoef, s.smoothState);
+            put (values, i, s.smoothState);
+        }
+    }
+
+    // The gains, in place of the smoothed squared reductions.
+    void gains (std::array<V, N>* values) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+            put (values, i, G::gainForSmoothed (at (values, i)));
+    }
+};
 
 // The gains of every group for numSamples frames, slice by slice (W holds one slice of groups).
 // The groups' settings must not change over the frames.
+// decibels is scratch space for numSamples entries.
 template <typename W, typename V, std::size_t N>
 void computeChunkGainsAs (std::array<BasicBandGroup<V>, N>& groups, std::array<BasicDetectionFilter<V>, N>& filters,
-                          const BasicBandFrame<V, N>* frames, std::array<V, N>* gains, int numSamples, bool hpfOn) noexcept
+                          const BasicBandFrame<V, N>* frames, std::array<V, N>* gains, std::array<V, N>* decibels,
+                          int numSamples, bool hpfOn) noexcept
 {
     constexpr auto width = GainComputerSlice<W>::groupsPerSlice (sizeof (V));
     static_assert (width >= 1 && N % width == 0, "the slices cover the groups");
@@ -509,8 +549,14 @@ void computeChunkGainsAs (std::array<BasicBandGroup<V>, N>& groups, std::array<B
     for (std::size_t first = 0; first < N; first += width)
     {
         auto slice = GainComputerSlice<W>::load (groups, filters, first);
-        squaredReductionsStage (slice, frames, gains, numSamples, first, hpfOn);
-        gainsStage (slice, gains, numSamples, first);
+        GainComputerStages<W, V, N> stages { slice, first, numSamples };
+
+        stages.levels (frames, gains, hpfOn);
+        stages.decibels (gains, decibels);
+        stages.squaredReductions (gains, decibels);
+        stages.smoothing (gains);
+        stages.gains (gains);
+
         slice.storeStates (groups, filters, first);
     }
 }

@@ -75,11 +75,11 @@ public:
     // samples; its bands and gains live in the scratch buffers below, allocated here once.
     static constexpr int chunkSize = 128;
 
-    // Stage one: both channels' bands of numSamples samples into chunkBands.
+    // The first stage, the crossovers: both channels' bands of numSamples samples into chunkBands.
     void splitChunk (const float* x1, const float* x2, int numSamples) noexcept
     {
         if (avxPaths)
-            splitStereoChunkAvx (crossovers[0], crossovers[1], x1, x2, numSamples, chunkBands.data());
+            splitStereoChunkAvx (crossovers[0], crossovers[1], x1, x2, numSamples, chunkStreams.data(), chunkBands.data());
         else
             for (int i = 0; i < numSamples; ++i)
             {
@@ -88,16 +88,16 @@ public:
             }
     }
 
-    // Stages two and three: every group's gains for the chunk's bands into chunkGains.
+    // The gain computer's stages: every group's gains for the chunk's bands into chunkGains.
     void computeChunkGains (int numSamples) noexcept
     {
         if (avxPaths)
-            computeChunkGainsAvx (bandGroups, detectionFilters, chunkBands.data(), chunkGains.data(), numSamples, hpfOn);
+            computeChunkGainsAvx (bandGroups, detectionFilters, chunkBands.data(), chunkGains.data(), chunkDecibels.data(), numSamples, hpfOn);
         else
-            computeChunkGainsAs<Float4> (bandGroups, detectionFilters, chunkBands.data(), chunkGains.data(), numSamples, hpfOn);
+            computeChunkGainsAs<VectorPack<Float4, 4>> (bandGroups, detectionFilters, chunkBands.data(), chunkGains.data(), chunkDecibels.data(), numSamples, hpfOn);
     }
 
-    // Sample `index` of the chunk: both channels' bands (after stage one).
+    // Sample `index` of the chunk: both channels' bands (after splitChunk).
     const BandFrame& chunkFrame (int index) const noexcept { return chunkBands[static_cast<std::size_t> (index)]; }
 
     // Sample `index` of the chunk: the kept parts of both channels' bands, through the rings.
@@ -149,4 +149,6 @@ public:
 private:
     AlignedBuffer<BandFrame> chunkBands { static_cast<std::size_t> (chunkSize) };
     AlignedBuffer<std::array<Float4, 4>> chunkGains { static_cast<std::size_t> (chunkSize) };
+    AlignedBuffer<std::array<Float4, 4>> chunkDecibels { static_cast<std::size_t> (chunkSize) };
+    AlignedBuffer<StereoLanes> chunkStreams { static_cast<std::size_t> (4 * chunkSize) };
 };
