@@ -535,9 +535,9 @@ struct GainComputerStages
     }
 };
 
-// The gains of every group for numSamples frames, slice by slice (W holds one slice of groups).
-// The groups' settings must not change over the frames.
-// decibels is scratch space for numSamples entries.
+// The gains of every group for numSamples frames into gains, slice by slice (W holds one slice of
+// groups; with all four groups in one slice their chains also overlap each other). The groups'
+// settings must not change over the frames. decibels is scratch space for numSamples entries.
 template <typename W, typename V, std::size_t N>
 void computeChunkGainsAs (std::array<BasicBandGroup<V>, N>& groups, std::array<BasicDetectionFilter<V>, N>& filters,
                           const BasicBandFrame<V, N>* frames, std::array<V, N>* gains, std::array<V, N>* decibels,
