@@ -75,12 +75,8 @@ HushlonAudioProcessor::HushlonAudioProcessor()
     designCrossovers();
 
     lookaheadWanted = getParameters()[paramLookahead]->getValue() > 0.5f;
+    // Also reports the latency of the lookahead it applies: lookaheadLatencyOn starts false.
     updateDsp (0);
-
-    const auto latency = noiseReducer.lookaheadOn ? noiseReducer.lookaheadLines[0].getDelay() : 0;
-    if (latency != getLatencySamples())
-        setLatencySamples (latency);
-    lookaheadLatencyOn = latency > 0;
 
     stampActivity();
 }
@@ -103,14 +99,18 @@ void HushlonAudioProcessor::prepareToPlay (double sampleRate, int)
     // run it at 44.1 kHz.
     const auto rate = sampleRate >= 44100.0 ? sampleRate : 44100.0;
 
-    if (rate == lastSampleRate)
-        return;
+    if (rate != lastSampleRate)
+        applySampleRate (rate);
+}
 
+// The DSP follows a new rate: crossovers redesigned, delays re-aimed, latency reported.
+void HushlonAudioProcessor::applySampleRate (double rate) noexcept
+{
     lastSampleRate = rate;
     noiseReducer.setSampleRate (rate);
     designCrossovers();
     aimLookaheadDelays();
-    reportLatency (noiseReducer.lookaheadLines[0].getDelay());
+    reportLatency (lookaheadDelayFor (noiseReducer.lookaheadOn));
 }
 
 void HushlonAudioProcessor::reportLatency (int samples)
@@ -163,11 +163,7 @@ void HushlonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     for (auto channel = getTotalNumInputChannels(); channel < juce::jmin (getTotalNumOutputChannels(), numChannels); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
 
-    // A NaN or infinity would stay in the filter states for good; such samples count as silence.
-    for (int channel = 0; channel < juce::jmin (numChannels, 2); ++channel)
-        if (! FiniteSamples::allFinite (buffer.getReadPointer (channel), buffer.getNumSamples()))
-            FiniteSamples::silenceNonFinite (buffer.getWritePointer (channel), buffer.getNumSamples());
-
+    silenceNonFiniteInput (buffer);
     followHostSampleRate();
     setParameterTargets();
 
@@ -184,15 +180,18 @@ void HushlonAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
 {
     juce::ScopedNoDenormals noDenormals;
 
-    if (buffer.getNumChannels() == 0)
-        return;
+    silenceNonFiniteInput (buffer);
+    passThroughBlock (buffer);
+}
 
+// A NaN or infinity would stay in the filter states for good; such samples count as silence.
+void HushlonAudioProcessor::silenceNonFiniteInput (juce::AudioBuffer<float>& buffer) noexcept
+{
     const auto numSamples = buffer.getNumSamples();
+
     for (int channel = 0; channel < juce::jmin (buffer.getNumChannels(), 2); ++channel)
         if (! FiniteSamples::allFinite (buffer.getReadPointer (channel), numSamples))
             FiniteSamples::silenceNonFinite (buffer.getWritePointer (channel), numSamples);
-
-    passThroughBlock (buffer);
 }
 
 // A host may change its rate without preparing again; rates up to 44 kHz are left to
@@ -201,14 +200,8 @@ void HushlonAudioProcessor::followHostSampleRate() noexcept
 {
     const auto rate = getSampleRate();
 
-    if (rate == lastSampleRate || ! (rate > 44000.0))
-        return;
-
-    lastSampleRate = rate;
-    noiseReducer.setSampleRate (rate);
-    designCrossovers();
-    aimLookaheadDelays();
-    reportLatency (noiseReducer.lookaheadOn ? noiseReducer.lookaheadLines[0].getDelay() : 0);
+    if (rate != lastSampleRate && rate > 44000.0)
+        applySampleRate (rate);
 }
 
 void HushlonAudioProcessor::setParameterTargets() noexcept
@@ -391,8 +384,6 @@ void HushlonAudioProcessor::runLearnState (juce::AudioBuffer<float>& buffer) noe
 // stored states hold levels on this scale.
 void HushlonAudioProcessor::buildProfile (int numChannels) noexcept
 {
-    noiseReducer.lastThreshold = 0.0f;
-
     for (size_t k = 0; k < noiseReducer.learnAccumulators.size(); ++k)
     {
         const auto& accumulator = noiseReducer.learnAccumulators[k];
@@ -744,7 +735,7 @@ void HushlonAudioProcessor::setStateInformation (const void* data, int sizeInByt
     // A profile restored into a processor that keeps processing takes effect, with the
     // Threshold factor, at the next update.
     if (state->profileLearned)
-        noiseReducer.lastThreshold = std::numeric_limits<float>::quiet_NaN();
+        noiseReducer.lastThreshold = quietNaN;
 }
 
 juce::int32 HushlonAudioProcessor::getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,

@@ -103,6 +103,8 @@ private:
     void stampActivity();
     void designCrossovers() noexcept;
     void followHostSampleRate() noexcept;
+    void applySampleRate (double rate) noexcept;
+    void silenceNonFiniteInput (juce::AudioBuffer<float>& buffer) noexcept;
     void aimLookaheadDelays() noexcept;
     int lookaheadDelayFor (bool on) const noexcept;
     void reportLatency (int samples);
