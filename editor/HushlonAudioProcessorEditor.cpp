@@ -355,8 +355,7 @@ void HushlonAudioProcessorEditor::timerCallback()
     if (audioProcessor.learnState.load (std::memory_order_relaxed) == learnNoProfile
         && learnButton.getPhase() != LearnPhase::Idle)
     {
-        learnButton.setPhase (LearnPhase::Idle);
-        learnButton.repaint();
+        learnButton.setPhase (LearnPhase::Idle); // repaints the button
     }
 
     const auto now = juce::Time::currentTimeMillis();
@@ -373,14 +372,16 @@ void HushlonAudioProcessorEditor::timerCallback()
 
 void HushlonAudioProcessorEditor::showLearnStateInfo (LearnPhase learnPhase)
 {
-    const auto texts = makeLearnStateInfoTexts (static_cast<int32_t> (learnPhase), inputActive);
-    infoView.setInfo (texts.title, texts.valueText, texts.description, texts.widestValueText, texts.barValue,
-                      texts.index);
+    showInfoTexts (makeLearnStateInfoTexts (static_cast<int32_t> (learnPhase), inputActive));
 }
 
 void HushlonAudioProcessorEditor::showParameterInfo (int32_t parameterIndex, float normalisedValue)
 {
-    const auto texts = makeParameterInfoTexts (parameterIndex, normalisedValue);
+    showInfoTexts (makeParameterInfoTexts (parameterIndex, normalisedValue));
+}
+
+void HushlonAudioProcessorEditor::showInfoTexts (const InfoTexts& texts)
+{
     infoView.setInfo (texts.title, texts.valueText, texts.description, texts.widestValueText, texts.barValue,
                       texts.index);
 }

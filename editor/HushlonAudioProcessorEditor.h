@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/InfoTexts.h"
 #include "editor/InfoView.h"
 #include "editor/widgets/HLNImageView.h"
 #include "editor/widgets/HushlonKnob.h"
@@ -74,6 +75,7 @@ public:
 private:
     friend struct HushlonEditorProbe; // tests look at the members directly
 
+    void showInfoTexts (const InfoTexts& texts);
     void setupKnob (HushlonKnob& knob, int32_t parameterIndex, const juce::String& label, AssetArchive& archive);
     juce::AudioProcessorParameter* findParameter (int32_t parameterIndex) const;
 
