@@ -396,17 +396,17 @@ TEST_F (OWLearnButtonTest, LabelGoesIntoTheBackgroundOnlyWhenShown)
 }
 
 // While the mouse holds the button it stays active, whatever its value and phase say: after the
-// host sent Learn back to 0, and after the editor's timer sent the phase back to Idle.
-TEST_F (OWLearnButtonTest, HeldButtonDrawsTheActiveEarAfterAHostReleaseOrATimerReset)
+// host sent Learn back to 0, and after that also a change of phase to Idle.
+TEST_F (OWLearnButtonTest, HeldButtonDrawsTheActiveEarAfterAHostReleaseOrAPhaseReset)
 {
     giveImages();
     mouse.press (100.0f, 100.0f);
 
-    for (const bool timerReset : { false, true })
+    for (const bool thenIdle : { false, true })
     {
-        SCOPED_TRACE (timerReset ? "host release, then timer reset" : "host release");
+        SCOPED_TRACE (thenIdle ? "host release, then Idle" : "host release");
         button.setValue (0.0f);
-        if (timerReset)
+        if (thenIdle)
             button.setPhase (LearnPhase::Idle);
         ASSERT_LT (button.getValue(), 0.5f);
         ASSERT_NE (button.getPhase(), LearnPhase::Learning);
