@@ -42,10 +42,25 @@ void showNativeAlert (const juce::String& title, const juce::String& message)
 {
     juce::NativeMessageBox::showMessageBox (juce::MessageBoxIconType::InfoIcon, title, message, nullptr);
 }
+
+juce::File showNativeFileDialog (const juce::String& title, const juce::String& patterns, int flags)
+{
+    juce::FileChooser chooser (title, juce::File(), patterns, true, false, nullptr);
+
+    if (! chooser.showDialog (flags, nullptr))
+        return {};
+
+    return chooser.getResult();
+}
+
+constexpr int saveDialogFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                | juce::FileBrowserComponent::warnAboutOverwriting;
+constexpr int loadDialogFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
 } // namespace
 
 HushlonAudioProcessorEditor::HushlonAudioProcessorEditor (HushlonAudioProcessor& owner)
     : juce::AudioProcessorEditor (owner),
+      chooseFile (showNativeFileDialog),
       showAlert (showNativeAlert),
       audioProcessor (owner)
 {
@@ -161,7 +176,12 @@ HushlonAudioProcessorEditor::HushlonAudioProcessorEditor (HushlonAudioProcessor&
     startTimer (timerIntervalMs);
 }
 
-HushlonAudioProcessorEditor::~HushlonAudioProcessorEditor() = default;
+HushlonAudioProcessorEditor::~HushlonAudioProcessorEditor()
+{
+    // A window closed in the middle of a drag leaves that gesture open; the host still gets its end.
+    for (int32_t index = 0; index < numParameters; ++index)
+        endGesture (nullptr, index);
+}
 
 void HushlonAudioProcessorEditor::setupKnob (HushlonKnob& knob, int32_t parameterIndex, const juce::String& label,
                                              AssetArchive& archive)
@@ -255,6 +275,11 @@ void HushlonAudioProcessorEditor::paintBackgroundExtras (juce::Graphics& g, floa
 //==============================================================================
 juce::AudioProcessorParameter* HushlonAudioProcessorEditor::findParameter (int32_t parameterIndex) const
 {
+    // Every way from the widgets to the host parameters comes through here: once the processor
+    // has been destroyed there is nothing left to reach.
+    if (processorGone.load())
+        return nullptr;
+
     const auto& parameters = audioProcessor.getParameters();
 
     if (parameterIndex < 0 || parameterIndex >= parameters.size())
@@ -280,8 +305,16 @@ void HushlonAudioProcessorEditor::beginGesture (OWParameterComponent*, int32_t p
     if (parameter == nullptr || parameterIndex >= numParameters)
         return;
 
-    if (gestureDepth[static_cast<size_t> (parameterIndex)]++ == 0)
-        parameter->beginChangeGesture();
+    // A begin while the host still holds a gesture on this parameter is either a double-click's
+    // reset inside the click's own gesture or a new gesture after one whose end never came (a
+    // release on a disabled control). Either way the open one is closed first: the host sees
+    // every gesture complete and none nested, and no later gesture is lost.
+    auto& open = gestureOpen[static_cast<size_t> (parameterIndex)];
+    if (open)
+        parameter->endChangeGesture();
+
+    parameter->beginChangeGesture();
+    open = true;
 }
 
 void HushlonAudioProcessorEditor::endGesture (OWParameterComponent*, int32_t parameterIndex)
@@ -290,13 +323,14 @@ void HushlonAudioProcessorEditor::endGesture (OWParameterComponent*, int32_t par
     if (parameter == nullptr || parameterIndex >= numParameters)
         return;
 
-    // An end without a begin is dropped rather than handed to the host.
-    auto& depth = gestureDepth[static_cast<size_t> (parameterIndex)];
-    if (depth == 0)
+    // An end without a begin, or the end of a gesture that a later begin already closed, is
+    // dropped rather than handed to the host.
+    auto& open = gestureOpen[static_cast<size_t> (parameterIndex)];
+    if (! open)
         return;
 
-    if (--depth == 0)
-        parameter->endChangeGesture();
+    parameter->endChangeGesture();
+    open = false;
 }
 
 void HushlonAudioProcessorEditor::showInfo (OWParameterComponent* source, int32_t parameterIndex)
@@ -351,9 +385,11 @@ void HushlonAudioProcessorEditor::timerCallback()
 
     learnButton.update();
 
-    // The processor lost its profile (a restored state without one): the button follows.
+    // The processor lost its profile (a restored state without one): the button follows. Not
+    // while the button is held: the processor has then not yet seen Learn in an audio block (or
+    // gets none at all), and the button must go on showing that it learns.
     if (audioProcessor.learnState.load (std::memory_order_relaxed) == learnNoProfile
-        && learnButton.getPhase() != LearnPhase::Idle)
+        && learnButton.getPhase() != LearnPhase::Idle && ! learnButton.isHeld())
     {
         learnButton.setPhase (LearnPhase::Idle); // repaints the button
     }
@@ -387,43 +423,69 @@ void HushlonAudioProcessorEditor::showInfoTexts (const InfoTexts& texts)
 }
 
 //==============================================================================
+juce::File HushlonAudioProcessorEditor::askForPresetFile (const juce::String& title, int dialogFlags)
+{
+    // The dialog keeps the message loop running: the host may close this window, or destroy the
+    // processor, before it returns. Only the local copies below may be touched until that is known.
+    const juce::Component::SafePointer<HushlonAudioProcessorEditor> self (this);
+    const auto dialog = chooseFile;
+
+    if (dialog == nullptr)
+        return {};
+
+    const auto file = dialog (title, PresetFile::filePattern, dialogFlags);
+
+    if (self == nullptr || self->processorGone.load())
+        return {};
+
+    return file;
+}
+
 void HushlonAudioProcessorEditor::savePreset()
 {
-    juce::FileChooser chooser ("Save Preset", juce::File(), PresetFile::filePattern, true, false, nullptr);
+    if (processorGone.load())
+        return;
 
-    const auto dialogFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                       | juce::FileBrowserComponent::warnAboutOverwriting;
+    const auto file = askForPresetFile ("Save Preset", saveDialogFlags);
 
-    if (chooser.showDialog (dialogFlags, nullptr))
-        savePresetFile (chooser.getResult());
+    if (file != juce::File())
+        savePresetFile (file);
 }
 
 void HushlonAudioProcessorEditor::loadPreset()
 {
-    juce::FileChooser chooser ("Load Preset", juce::File(), PresetFile::filePattern, true, false, nullptr);
+    if (processorGone.load())
+        return;
 
-    const auto dialogFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    const auto file = askForPresetFile ("Load Preset", loadDialogFlags);
 
-    if (chooser.showDialog (dialogFlags, nullptr))
-        loadPresetFile (chooser.getResult());
+    if (file != juce::File())
+        loadPresetFile (file);
 }
 
 bool HushlonAudioProcessorEditor::savePresetFile (const juce::File& file)
 {
+    if (processorGone.load())
+        return false;
+
     juce::MemoryBlock blob;
     audioProcessor.getStateInformation (blob);
 
     if (PresetFile::write (file, blob))
         return true;
 
-    if (showAlert != nullptr)
-        showAlert ("Saving failed", "The preset could not be written.");
+    // The alert is modal too; nothing of this editor is used after it.
+    if (const auto alert = showAlert; alert != nullptr)
+        alert ("Saving failed", "The preset could not be written.");
 
     return false;
 }
 
 bool HushlonAudioProcessorEditor::loadPresetFile (const juce::File& file)
 {
+    if (processorGone.load())
+        return false;
+
     juce::MemoryBlock blob;
 
     if (PresetFile::read (file, blob))
@@ -432,8 +494,8 @@ bool HushlonAudioProcessorEditor::loadPresetFile (const juce::File& file)
         return true;
     }
 
-    if (showAlert != nullptr)
-        showAlert ("Loading failed", "The preset is invalid.");
+    if (const auto alert = showAlert; alert != nullptr)
+        alert ("Loading failed", "The preset is invalid.");
 
     return false;
 }

@@ -56,14 +56,21 @@ public:
     void showLearnStateInfo (LearnPhase learnPhase);
     void showParameterInfo (int32_t parameterIndex, float normalisedValue);
 
-    // The preset buttons' actions: a native file dialog, then the file operation below.
+    // The preset buttons' actions: a file dialog, then the file operation below. Nothing happens
+    // once the processor is gone, nor when the window or the processor went while the dialog was open.
     void savePreset();
     void loadPreset();
 
     // Writes the processor's state to file / restores it from file, showing the failure alert
-    // when that does not work. True on success.
+    // when that does not work. True on success; false without an alert once the processor is gone.
     bool savePresetFile (const juce::File& file);
     bool loadPresetFile (const juce::File& file);
+
+    // Asks the user for a preset file: title, file patterns and juce::FileBrowserComponent flags
+    // in, the chosen file out, or juce::File() when cancelled. The operating system's modal
+    // dialog unless replaced. The host keeps running while it is open and may delete this window
+    // or the processor before it returns.
+    std::function<juce::File (const juce::String&, const juce::String&, int)> chooseFile;
 
     // Shows a failure to the user (title, message); a modal native alert unless replaced.
     std::function<void (const juce::String&, const juce::String&)> showAlert;
@@ -76,6 +83,7 @@ private:
     friend struct HushlonEditorProbe; // tests look at the members directly
 
     void showInfoTexts (const InfoTexts& texts);
+    juce::File askForPresetFile (const juce::String& title, int dialogFlags);
     void setupKnob (HushlonKnob& knob, int32_t parameterIndex, const juce::String& label, AssetArchive& archive);
     juce::AudioProcessorParameter* findParameter (int32_t parameterIndex) const;
 
@@ -104,9 +112,8 @@ private:
     bool inputActive = false;
     iOSTabBar tabBar;
 
-    // Open gestures per parameter. A real double-click nests a reset gesture inside the click's
-    // own; the host hears only the outermost begin and end.
-    std::array<int32_t, numParameters> gestureDepth {};
+    // Whether the host holds an open gesture of this editor's on each parameter.
+    std::array<bool, numParameters> gestureOpen {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HushlonAudioProcessorEditor)
 };

@@ -2,6 +2,11 @@
 
 #include "processor/ProcessorStateBlob.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 void PresetHeader::writeTo (void* destination) const noexcept
@@ -32,6 +37,78 @@ bool PresetHeader::isRecognised() const noexcept
 {
     return magic0 == expectedMagic0 && magic1 == expectedMagic1 && version == expectedVersion;
 }
+
+namespace
+{
+// Reads a regular file of at most maxBytes whole. The file is opened without blocking (opening a
+// named pipe would otherwise wait for a writer) and checked on the open descriptor, so the bytes
+// read are those of the file that passed the check; one that grows meanwhile is refused.
+bool readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& data)
+{
+    const auto path = file.getFullPathName();
+    if (path.isEmpty())
+        return false;
+
+    const auto descriptor = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+
+    const struct Closer
+    {
+        int descriptor;
+        ~Closer() { ::close (descriptor); }
+    } closer { descriptor };
+
+    struct stat info {};
+    if (::fstat (descriptor, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size < 0
+        || static_cast<unsigned long long> (info.st_size) > maxBytes)
+        return false;
+
+    // One byte more than the file holds, to notice a file that grew after the check.
+    const auto capacity = static_cast<size_t> (info.st_size) + 1;
+    juce::MemoryBlock buffer (capacity);
+    size_t filled = 0;
+
+    while (filled < capacity)
+    {
+        const auto got = ::read (descriptor, static_cast<char*> (buffer.getData()) + filled, capacity - filled);
+
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+
+        filled += static_cast<size_t> (got);
+    }
+
+    if (filled == capacity)
+        return false;
+
+    buffer.setSize (filled);
+    data.swapWith (buffer);
+    return true;
+}
+
+// A short hidden name in target's folder. The target's own name plus a suffix, which the
+// framework's temporary files use, would pass the file system's limit for long target names.
+juce::File temporaryFileBeside (const juce::File& target)
+{
+    const auto folder = target.getParentDirectory();
+    juce::File candidate;
+
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        candidate = folder.getChildFile (".hlnpreset-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt())
+                                         + ".tmp");
+        if (! candidate.exists())
+            break;
+    }
+
+    return candidate;
+}
+} // namespace
 
 namespace PresetFile
 {
@@ -80,7 +157,7 @@ bool write (const juce::File& target, const juce::MemoryBlock& blob)
         return false;
 
     const auto data = makeFileData (blob);
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    juce::TemporaryFile temporary (target, temporaryFileBeside (target));
 
     {
         juce::FileOutputStream stream (temporary.getFile(), 16384);
@@ -105,7 +182,7 @@ bool write (const juce::File& target, const juce::MemoryBlock& blob)
 bool read (const juce::File& file, juce::MemoryBlock& blob)
 {
     juce::MemoryBlock fileData;
-    if (! file.existsAsFile() || ! file.loadFileAsData (fileData))
+    if (! readRegularFile (file, maxFileSize, fileData))
         return false;
 
     return extractBlob (fileData, blob);

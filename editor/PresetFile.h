@@ -32,6 +32,10 @@ namespace PresetFile
 {
 constexpr const char* filePattern = "*.hlnpreset";
 
+// The largest file that loading reads: far beyond the 182 bytes of any preset this system writes,
+// small enough that a wrong choice in the dialog costs nothing.
+constexpr size_t maxFileSize = 1024 * 1024;
+
 // Whether the processor would restore this blob (long enough, every float it holds finite): a
 // preset it would refuse is refused before the processor sees it.
 bool isRestorableBlob (const void* data, size_t size) noexcept;
@@ -43,10 +47,13 @@ juce::MemoryBlock makeFileData (const juce::MemoryBlock& blob);
 // the bytes after the header. On failure blob is left as it was.
 bool extractBlob (const juce::MemoryBlock& fileData, juce::MemoryBlock& blob);
 
-// Writes header and blob to a temporary file beside target and moves it over target only once it
-// is complete, so that a failed save leaves any existing file as it was. False on any failure.
+// Writes header and blob to a hidden temporary file beside target (under a short name of its own,
+// so that any name the file system accepts for target works) and moves it over target only once
+// it is complete, so that a failed save leaves any existing file as it was. False on any failure.
 bool write (const juce::File& target, const juce::MemoryBlock& blob);
 
-// Reads file whole and extracts its blob; false when it is missing, unreadable or not valid.
+// Reads file whole and extracts its blob; false when it is missing, unreadable, not a regular file
+// (a folder, a named pipe, a device), larger than maxFileSize or not valid. Never blocks on a
+// pipe and never reads more than maxFileSize + 1 bytes.
 bool read (const juce::File& file, juce::MemoryBlock& blob);
 } // namespace PresetFile

@@ -56,13 +56,18 @@ bool isUsableFontData (const void* data, int32_t size)
 
 juce::String locateAssetArchive()
 {
+    return locateAssetArchive (assetArchiveBaseFolder());
+}
+
+juce::File assetArchiveBaseFolder()
+{
     // Tests and the window screenshot run the editor on the build's archive, copied below a
     // private folder, without installing it.
     const auto testRoot = juce::SystemStats::getEnvironmentVariable ("HUSHLON_ASSET_ROOT", {});
     if (testRoot.isNotEmpty())
-        return locateAssetArchive (juce::File (testRoot));
+        return juce::File (testRoot);
 
-    return locateAssetArchive (juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory));
+    return juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
 }
 
 juce::String locateAssetArchive (const juce::File& baseFolder)

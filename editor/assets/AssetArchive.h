@@ -11,9 +11,12 @@
 #include <unordered_map>
 
 // The full path of the installed "Assets.vqa", or an empty string when any folder on the way or
-// the file itself is missing. When the environment variable HUSHLON_ASSET_ROOT is set, the search
-// starts from that folder instead (for tests).
+// the file itself is missing. The search starts from assetArchiveBaseFolder().
 juce::String locateAssetArchive();
+
+// The machine-wide application-data folder, or the folder that the environment variable
+// HUSHLON_ASSET_ROOT names when it is set (tests run the editor on the build's archive this way).
+juce::File assetArchiveBaseFolder();
 
 // The same search below another base folder instead of the machine-wide application-data folder.
 juce::String locateAssetArchive (const juce::File& baseFolder);

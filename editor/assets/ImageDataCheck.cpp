@@ -14,8 +14,17 @@ extern "C"
 
 namespace
 {
-// Far beyond any picture the editor draws, small enough that decoding never exhausts memory.
-constexpr uint32_t maxImageSide = 8192;
+// Far beyond any picture the editor draws, small enough that decoding never exhausts memory. It
+// bounds the area, not a side: a filmstrip stacks all its frames into one tall picture.
+constexpr uint64_t maxImagePixels = 64ull * 1024 * 1024;
+
+// The widest or tallest picture the area allows at all (one pixel the other way).
+constexpr uint32_t maxImageSide = 0x7fffffff;
+
+bool isAcceptableSize (uint64_t width, uint64_t height) noexcept
+{
+    return width > 0 && height > 0 && width <= maxImagePixels / height;
+}
 
 //==============================================================================
 struct PngSource
@@ -72,6 +81,9 @@ bool decodesAsPng (const uint8_t* data, size_t size)
         png_uint_32 width = 0, height = 0;
         int bitDepth = 0, colourType = 0, interlaceType = 0;
         png_get_IHDR (png, info, &width, &height, &bitDepth, &colourType, &interlaceType, nullptr, nullptr);
+
+        if (! isAcceptableSize (width, height))
+            png_error (png, "too large");
 
         if (bitDepth == 16)
             png_set_strip_16 (png);
@@ -138,7 +150,7 @@ bool decodesAsJpeg (const uint8_t* data, size_t size)
         jpeg_read_header (&jpeg, TRUE);
         jpeg_calc_output_dimensions (&jpeg);
 
-        if (jpeg.output_width <= maxImageSide && jpeg.output_height <= maxImageSide)
+        if (isAcceptableSize (jpeg.output_width, jpeg.output_height))
         {
             jpeg.out_color_space = JCS_RGB;
             auto rows = (*jpeg.mem->alloc_sarray) (reinterpret_cast<j_common_ptr> (&jpeg), JPOOL_IMAGE,

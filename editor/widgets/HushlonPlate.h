@@ -5,7 +5,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A panel under a group of controls. It paints nothing live; it adds a faint rounded rectangle
-// to the shared background.
+// of its doubled bounds to the shared background. Meant to sit directly on the composed window:
+// the rectangle is placed by the plate's bounds in its parent alone.
 class HushlonPlate : public juce::Component,
                      public OWBackgroundElement
 {

@@ -22,6 +22,9 @@ public:
     void setPhase (LearnPhase newPhase);
     LearnPhase getPhase() const noexcept { return phase; }
 
+    // Whether the mouse is held down on the button (from an accepted press to its release).
+    bool isHeld() const noexcept { return pressed; }
+
     void mouseEnter (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;

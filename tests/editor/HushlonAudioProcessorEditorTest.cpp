@@ -4,13 +4,18 @@
 #include "editor/widgets/SyntheticMouse.h"
 #include "editor/widgets/WidgetSheet.h"
 #include "editor/PresetFile.h"
+#include "editor/assets/AssetArchive.h"
+#include "processor/LearnState.h"
 #include "processor/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -42,6 +47,54 @@ int countDifferences (const juce::Image& a, const juce::Image& b, juce::Rectangl
                 ++count;
     return count;
 }
+
+// The bounds of the pixels that differ between two images of the same size (empty when none do).
+juce::Rectangle<int> differenceBounds (const juce::Image& a, const juce::Image& b)
+{
+    juce::Rectangle<int> bounds;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                bounds = bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : bounds.getUnion ({ x, y, 1, 1 });
+    return bounds;
+}
+
+// The bounds of an image's pixels whose alpha is above a level.
+juce::Rectangle<int> inkBounds (const juce::Image& image, int alphaAbove)
+{
+    juce::Rectangle<int> bounds;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > alphaAbove)
+                bounds = bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : bounds.getUnion ({ x, y, 1, 1 });
+    return bounds;
+}
+
+// A stand-in for the preset dialogs: records what each one asked for, and answers with a file,
+// after running whatever the test lets happen while the dialog is open.
+struct DialogStandIn
+{
+    struct Call
+    {
+        juce::String title, patterns;
+        int flags;
+    };
+
+    void installIn (HushlonAudioProcessorEditor& editor)
+    {
+        editor.chooseFile = [this] (const juce::String& title, const juce::String& patterns, int flags)
+        {
+            calls.push_back ({ title, patterns, flags });
+            if (whileOpen != nullptr)
+                whileOpen();
+            return answer;
+        };
+    }
+
+    std::vector<Call> calls;
+    juce::File answer;
+    std::function<void()> whileOpen;
+};
 
 // An empty folder for preset files, removed with everything in it at the end of the test.
 struct TempFolder
@@ -124,12 +177,33 @@ TEST_F (EditorWithAssets, ChildrenSitWhereTheLayoutPutsThem)
     EXPECT_EQ (p.atkRelThres().textStyle.textOffset, juce::Point<float> (0.0f, 4.0f));
     EXPECT_EQ (p.atkRelThres().text, "ATTACK - THRESHOLD - RELEASE");
     EXPECT_EQ (p.lookaheadSwitch().getParameterIndex(), 6);
+    EXPECT_EQ (p.lookaheadSwitch().text, "LOOKAHEAD");
     EXPECT_EQ (p.lookaheadSwitch().textStyle.placement, TextPlacement::left);
+    EXPECT_EQ (p.lookaheadSwitch().textStyle.textOffset, juce::Point<float> (-10.0f, 0.0f));
     EXPECT_EQ (p.learnButton().getParameterIndex(), 8);
+    EXPECT_EQ (p.learnButton().text, "LEARN");
     EXPECT_EQ (p.learnButton().textStyle.textOffset, juce::Point<float> (0.0f, -14.0f));
-    EXPECT_TRUE (p.learnButton().showLabel);
     EXPECT_EQ (p.logoView().text, "v1.2.2");
     EXPECT_EQ (p.logoView().textStyle.placement, TextPlacement::belowLeft);
+    EXPECT_EQ (p.logoView().textStyle.textOffset, juce::Point<float> (0.0f, -20.0f));
+    EXPECT_EQ (p.logoView().textStyle.textColour, 0xffeaeaebu);
+
+    // The panel's three fonts, each the archive's face at its own height.
+    AssetArchive archive (TestAssetRoot::buildArchive().getFullPathName());
+    const std::tuple<const juce::Font*, const char*, float> fonts[] {
+        { &p.infoView().titleFont, "fonts/Overpass-Light.ttf", 24.0f },
+        { &p.infoView().valueFont, "fonts/Overpass-Bold.ttf", 24.0f },
+        { &p.infoView().descriptionFont, "fonts/Overpass-Regular.ttf", 14.0f },
+    };
+    for (const auto& [font, name, height] : fonts)
+    {
+        SCOPED_TRACE (name);
+        const auto expected = archive.loadFont (name);
+        ASSERT_NE (expected.getTypefaceName(), juce::Font().getTypefaceName());
+        EXPECT_EQ (font->getTypefaceName(), expected.getTypefaceName());
+        EXPECT_EQ (font->getTypefaceStyle(), expected.getTypefaceStyle());
+        EXPECT_EQ (font->getHeight(), height);
+    }
 
     const std::pair<HushlonKnob*, int32_t> knobs[] { { &p.smoothKnob(), 3 }, { &p.scHpfKnob(), 5 },
                                                      { &p.trebleKnob(), 4 }, { &p.gainKnob(), 9 },
@@ -148,6 +222,28 @@ TEST_F (EditorWithAssets, ChildrenSitWhereTheLayoutPutsThem)
     EXPECT_EQ (p.tabBar().getParentComponent(), nullptr);
     for (const auto& image : p.tabBar().tabImages)
         EXPECT_TRUE (image.isValid());
+}
+
+// The layout is what shows the Learn button's label: a button whose label was hidden gets it back
+// with the next layout, in the background.
+TEST_F (EditorWithAssets, TheLayoutShowsTheLearnLabel)
+{
+    EditorUnderTest t;
+    auto p = t.probe();
+    auto& button = p.learnButton();
+
+    button.showLabel = false;
+    p.background().rebuild (*t.editor, 1024.0f, 335.0f);
+    const auto without = p.background().getImage().createCopy();
+
+    t.editor->resized();
+    EXPECT_TRUE (button.showLabel);
+    const auto with = p.background().getImage().createCopy();
+
+    // "LEARN" above the button's centre: the label box below the button, raised by 14 layer pixels.
+    const juce::Rectangle<int> labelArea (2 * 440, 2 * 304 - 14, 2 * 120, 60);
+    EXPECT_GT (countDifferences (without, with, labelArea), 200);
+    EXPECT_EQ (differenceBounds (without, with).getIntersection (labelArea), differenceBounds (without, with));
 }
 
 TEST_F (EditorWithAssets, OtherSizesCentreTheContent)
@@ -193,6 +289,28 @@ TEST_F (EditorWithAssets, BackgroundHoldsPlatesLabelsDividerAndBackdrop)
     // The load/save backdrop spans both buttons: (912, 16, 96, 32).
     ASSERT_TRUE (p.loadSaveBackdrop().isValid());
     const juce::Rectangle<int> backdropArea (2 * 912, 2 * 16, 2 * 96, 2 * 32);
+
+    // Without the divider, or without the backdrop, exactly the pixels under its picture change:
+    // the divider's corner at (684, 260) window pixels and the backdrop's at (912, 16), each
+    // drawn one picture pixel to one layer pixel.
+    const std::tuple<const char*, juce::Image*, juce::Point<int>> extras[] {
+        { "divider", &p.dividerImage(), { 2 * 684, 2 * 260 } },
+        { "backdrop", &p.loadSaveBackdrop(), { 2 * 912, 2 * 16 } },
+    };
+    for (const auto& [what, picture, corner] : extras)
+    {
+        SCOPED_TRACE (what);
+        const auto kept = *picture;
+        *picture = {};
+        background.rebuild (*t.editor, 1024.0f, 335.0f);
+        const auto changed = differenceBounds (composed, background.getImage());
+        *picture = kept;
+
+        EXPECT_TRUE (inkBounds (kept, 0).translated (corner.x, corner.y).contains (changed)) << changed.toString();
+        EXPECT_TRUE (changed.contains (inkBounds (kept, 64).translated (corner.x, corner.y))) << changed.toString();
+    }
+    background.rebuild (*t.editor, 1024.0f, 335.0f);
+    ASSERT_TRUE (sameImage (composed, background.getImage()));
 
     // Compose again without the extras, a plate and a label: exactly their areas change.
     p.dividerImage() = {};
@@ -297,6 +415,60 @@ TEST_F (EditorWithAssets, ASecondWindowSharesTheFirstWindowsKnobImages)
     EXPECT_FALSE (second.probe().dividerImage().isValid());
 }
 
+// Every picture the editor asks for comes out of the build's archive through the editor's own
+// loading, the Learn filmstrip with all its 60 frames.
+TEST_F (EditorWithAssets, EveryPictureLoadsFromTheBuildsArchive)
+{
+    EditorUnderTest t;
+    auto p = t.probe();
+
+    const std::pair<const char*, juce::Image> pictures[] {
+        { "bg_l@2x.png", p.background().backgroundImage },
+        { "divider_A@2x.png", p.dividerImage() },
+        { "btn_load-save_default@2x.png", p.loadSaveBackdrop() },
+        { "knob_m_front@2x.png", p.smoothKnob().frontImage },
+        { "knob_m_back_combo@2x.png", p.smoothKnob().backImages[0] },
+        { "knob_s_back_combo@2x.png", p.smoothKnob().backImages[1] },
+        { "knob_xs_back_combo@2x.png", p.smoothKnob().backImages[2] },
+        { "lbl_hpf@2x.png", p.scHpfKnob().extraLabelImage },
+        { "switch_on@2x.png", p.lookaheadSwitch().onImage },
+        { "switch_off@2x.png", p.lookaheadSwitch().offImage },
+        { "learn/ear_a@2x.png", p.learnButton().earA },
+        { "learn/ear_inv_a@2x.png", p.learnButton().earInvA },
+        { "learn/ear_b@2x.png", p.learnButton().earB },
+        { "learn/ear_inv_b@2x.png", p.learnButton().earInvB },
+        { "learn/learn.png", p.learnButton().learnImage },
+        { "hushlon_logo@2x.png", p.logoView().image },
+        { "ormwck-logo-rounded-white copy@2x.png", p.makerLogoView().image },
+        { "btn_load_default.png", p.loadButton().getNormalImage() },
+        { "btn_load_hover.png", p.loadButton().getOverImage() },
+        { "btn_load_active.png", p.loadButton().getDownImage() },
+        { "btn_save_default.png", p.saveButton().getNormalImage() },
+        { "btn_save_hover.png", p.saveButton().getOverImage() },
+        { "btn_save_active.png", p.saveButton().getDownImage() },
+        { "btn_tab_learn@2x.png", p.tabBar().tabImages[0] },
+        { "btn_tab_adsr@2x.png", p.tabBar().tabImages[1] },
+        { "btn_tab_settings@2x.png", p.tabBar().tabImages[2] },
+    };
+
+    AssetArchive archive (TestAssetRoot::buildArchive().getFullPathName());
+    for (const auto& [name, picture] : pictures)
+    {
+        SCOPED_TRACE (name);
+        ASSERT_TRUE (picture.isValid());
+        const auto fromArchive = archive.loadImage (name);
+        EXPECT_EQ (picture.getBounds(), fromArchive.getBounds());
+        EXPECT_TRUE (sameImage (picture.convertedToFormat (juce::Image::ARGB),
+                                fromArchive.convertedToFormat (juce::Image::ARGB)));
+    }
+
+    auto& button = p.learnButton();
+    EXPECT_EQ (button.learnImage.getBounds(), juce::Rectangle<int> (200, 12000));
+    EXPECT_EQ (button.getFrameWidth(), 200);
+    EXPECT_EQ (button.getFrameHeight(), 200);
+    EXPECT_EQ (button.getNumFrames(), 60);
+}
+
 TEST_F (EditorWithoutAssets, OpensInFullWithoutTheArchive)
 {
     EditorUnderTest t;
@@ -333,10 +505,11 @@ TEST_F (EditorWithAssets, HostAutomationReachesEveryWidgetInOneTickWithNothingSe
 
     HostRecorder host (*t.processor);
 
-    // The host writes the values directly, as its automation does.
-    const float values[] { 0.15f, 0.25f, 0.35f, 0.45f, 0.55f, 0.65f, 0.0f, 0.75f, 0.0f, 0.85f };
+    // The host writes the values directly, as its automation does; the processor has seen Learn.
+    const float values[] { 0.15f, 0.25f, 0.35f, 0.45f, 0.55f, 0.65f, 0.0f, 0.75f, 1.0f, 0.85f };
     for (int i = 0; i < 10; ++i)
         t.parameter (i).setValue (values[i]);
+    t.processor->learnState.store (learnLearning);
 
     t.editor->timerCallback();
 
@@ -349,6 +522,8 @@ TEST_F (EditorWithAssets, HostAutomationReachesEveryWidgetInOneTickWithNothingSe
     EXPECT_EQ (p.mixKnob().getValue(), t.parameter (7).getValue());
     EXPECT_EQ (p.gainKnob().getValue(), t.parameter (9).getValue());
     EXPECT_FLOAT_EQ (p.mixKnob().getValue(), 0.75f);
+    EXPECT_EQ (p.learnButton().getValue(), 1.0f);
+    EXPECT_EQ (p.learnButton().getPhase(), LearnPhase::Learning);
     EXPECT_TRUE (host.events.empty());
 }
 
@@ -429,7 +604,8 @@ TEST_F (EditorWithAssets, DoubleClicksReachTheHostAsGesturesThatDoNotOverlap)
     EXPECT_EQ (t.parameter (3).getValue(), 0.0f);
 
     // With the double-click before the second release the knob sends begin, end, begin, begin,
-    // change, end, end; the host sees the inner pair folded into the outer one.
+    // change, end, end; the host sees the reset as a gesture of its own, the click's gesture
+    // closed before it, and the click's late end dropped.
     t.parameter (3).setValue (0.7f);
     t.editor->timerCallback();
     host.events.clear();
@@ -442,6 +618,7 @@ TEST_F (EditorWithAssets, DoubleClicksReachTheHostAsGesturesThatDoNotOverlap)
         mouse.release (30.0f, 30.0f, {}, 2);
     }
     EXPECT_EQ (host.events, (std::vector<Event> { { Kind::begin, 3, 0.0f }, { Kind::end, 3, 0.0f },
+                                                   { Kind::begin, 3, 0.0f }, { Kind::end, 3, 0.0f },
                                                    { Kind::begin, 3, 0.0f }, { Kind::change, 3, 0.0f },
                                                    { Kind::end, 3, 0.0f } }));
     EXPECT_EQ (t.parameter (3).getValue(), 0.0f);
@@ -457,6 +634,61 @@ TEST_F (EditorWithAssets, DoubleClicksReachTheHostAsGesturesThatDoNotOverlap)
     t.editor->beginGesture (nullptr, 3);
     t.editor->endGesture (nullptr, 3);
     EXPECT_EQ (host.events, (std::vector<Event> { { Kind::begin, 3, 0.0f }, { Kind::end, 3, 0.0f } }));
+}
+
+// A press whose release never arrives (the control was disabled in between) leaves a gesture
+// open; the next drag still reaches the host as a gesture of its own, the open one closed first.
+TEST_F (EditorWithAssets, AGestureLeftOpenLosesNoLaterGesture)
+{
+    EditorUnderTest t;
+    auto p = t.probe();
+    t.editor->timerCallback();
+    HostRecorder host (*t.processor);
+
+    auto& knob = p.mixKnob();
+    SyntheticMouse mouse (knob);
+    mouse.press (24.0f, 24.0f);
+    knob.setEnabled (false);
+    mouse.release (24.0f, 24.0f);
+    knob.setEnabled (true);
+
+    mouse.press (24.0f, 24.0f);
+    mouse.drag (24.0f, 28.0f);
+    mouse.release (24.0f, 28.0f);
+
+    const auto dragged = t.parameter (7).getValue();
+    EXPECT_LT (dragged, 1.0f);
+    EXPECT_EQ (host.events, (std::vector<Event> { { Kind::begin, 7, 0.0f }, { Kind::end, 7, 0.0f },
+                                                   { Kind::begin, 7, 0.0f }, { Kind::change, 7, dragged },
+                                                   { Kind::end, 7, 0.0f } }));
+
+    // And a later drag again.
+    host.events.clear();
+    mouse.press (24.0f, 28.0f);
+    mouse.drag (24.0f, 24.0f);
+    mouse.release (24.0f, 24.0f);
+    ASSERT_EQ (host.events.size(), 3u);
+    EXPECT_EQ (host.events.front(), (Event { Kind::begin, 7, 0.0f }));
+    EXPECT_EQ (host.events.back(), (Event { Kind::end, 7, 0.0f }));
+}
+
+// A window closed in the middle of a drag still ends the gesture it began.
+TEST_F (EditorWithAssets, ClosingTheWindowMidDragEndsItsGesture)
+{
+    EditorUnderTest t;
+    auto p = t.probe();
+    t.editor->timerCallback();
+    HostRecorder host (*t.processor);
+
+    SyntheticMouse mouse (p.gainKnob());
+    mouse.press (24.0f, 24.0f);
+    mouse.drag (24.0f, 20.0f);
+    t.closeEditor();
+
+    ASSERT_EQ (host.events.size(), 3u);
+    EXPECT_EQ (host.events[0], (Event { Kind::begin, 9, 0.0f }));
+    EXPECT_EQ (host.events[1].kind, Kind::change);
+    EXPECT_EQ (host.events[2], (Event { Kind::end, 9, 0.0f }));
 }
 
 TEST_F (EditorWithAssets, DelegateQueriesAnswerFromTheTableAndTheParameters)
@@ -529,6 +761,69 @@ TEST_F (EditorWithAssets, ThePanelExplainsTheControlUnderTheMouse)
     EXPECT_EQ (InfoViewTexts::getTitle (info), "Processing:");
 }
 
+// Audio counts as arriving while the last processed block is at most 500 ms old (a stamp in the
+// future counts too); the panel over the Learn button follows each change.
+TEST_F (EditorWithAssets, AudioCountsAsArrivingUpTo500MsAfterTheLastBlock)
+{
+    EditorUnderTest t;
+    auto p = t.probe();
+    SyntheticMouse (p.learnButton()).enter (100.0f, 100.0f);
+
+    const std::pair<juce::int64, bool> cases[] { { 0, true },     { 501, false }, { 500, true },  { 5000, false },
+                                                 { -1000, true }, { 501, false }, { 499, true } };
+
+    for (const auto& [age, active] : cases)
+    {
+        SCOPED_TRACE (age);
+
+        // The block's age as the tick sees it: tried again when the clock moved during the tick.
+        for (;;)
+        {
+            const auto now = juce::Time::currentTimeMillis();
+            t.processor->lastProcessTimeMs.store (now - age);
+            t.editor->timerCallback();
+            if (juce::Time::currentTimeMillis() == now)
+                break;
+        }
+
+        EXPECT_EQ (p.inputActive(), active);
+        EXPECT_EQ (InfoViewTexts::getValueText (p.infoView()), active ? "Hold to create noise profile" : "No input");
+    }
+}
+
+// While the Learn button is held the processor may not have seen Learn in a block yet (or gets
+// no audio at all): its state is still "no profile", but the button goes on learning.
+TEST_F (EditorWithAssets, HeldLearnButtonLearnsWhileTheProcessorHasNoProfileYet)
+{
+    EditorUnderTest t;
+    auto p = t.probe();
+    auto& button = p.learnButton();
+    const auto tick = [&]
+    {
+        t.processor->lastProcessTimeMs.store (juce::Time::currentTimeMillis());
+        t.editor->timerCallback();
+    };
+    tick();
+
+    SyntheticMouse mouse (button);
+    mouse.enter (100.0f, 100.0f);
+    mouse.press (100.0f, 100.0f);
+    for (int i = 0; i < 5; ++i)
+        tick();
+
+    ASSERT_EQ (t.processor->learnState.load(), learnNoProfile);
+    EXPECT_EQ (button.getPhase(), LearnPhase::Learning);
+    mouse.enter (100.0f, 100.0f);
+    EXPECT_EQ (InfoViewTexts::getTitle (p.infoView()), "Learning:");
+    EXPECT_EQ (InfoViewTexts::getValueText (p.infoView()), "Release to stop");
+
+    // Released with still no profile: the next tick sends it back to idle.
+    mouse.release (100.0f, 100.0f);
+    EXPECT_EQ (button.getPhase(), LearnPhase::Processing);
+    tick();
+    EXPECT_EQ (button.getPhase(), LearnPhase::Idle);
+}
+
 TEST_F (EditorWithAssets, LearningThroughTheWindow)
 {
     EditorUnderTest t;
@@ -562,6 +857,84 @@ TEST_F (EditorWithAssets, LearningThroughTheWindow)
     t.editor->timerCallback();
     EXPECT_EQ (t.processor->learnState.load(), learnProcessing);
     EXPECT_EQ (p.learnButton().getPhase(), LearnPhase::Processing);
+}
+
+// The window built with the build's archive, its processor learning: the Learn button shows the
+// filmstrip's frame of the moment around its face, one frame further on each tick.
+TEST_F (EditorWithAssets, LearningShowsTheFilmstripOnTheLearnButton)
+{
+    EditorUnderTest t;
+    auto p = t.probe();
+    auto& button = p.learnButton();
+    ASSERT_EQ (button.getNumFrames(), 60);
+
+    // The host holds Learn; the processor learns from its blocks and the window follows by ticks.
+    t.processor->prepareToPlay (44100.0, 512);
+    t.parameter (8).setValue (1.0f);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    juce::Random random (3);
+    const auto tick = [&]
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (c, i, 0.1f * (random.nextFloat() - 0.5f));
+        t.processor->processBlock (buffer, midi);
+        t.editor->timerCallback();
+    };
+
+    for (int i = 0; i < 40; ++i)
+        tick();
+
+    ASSERT_EQ (t.processor->learnState.load(), learnLearning);
+    EXPECT_EQ (button.getPhase(), LearnPhase::Learning);
+    EXPECT_EQ (button.getState(), FilmstripState::Playing);
+
+    // What the window shows over the button, and what it shows there with the button hidden.
+    const auto area = button.getBounds();
+    const auto snapshots = [&]
+    {
+        const auto shown = t.editor->createComponentSnapshot (area);
+        button.setVisible (false);
+        const auto hidden = t.editor->createComponentSnapshot (area);
+        button.setVisible (true);
+        return std::make_pair (shown, hidden);
+    };
+
+    // Compared outside the face and its turning ring (radius 52 about the centre), where only the
+    // filmstrip draws: the current frame at full opacity over the window.
+    const auto expectFrame = [&] (const juce::Image& shown, const juce::Image& hidden, int frame)
+    {
+        auto expected = hidden.createCopy();
+        {
+            juce::Graphics g (expected);
+            g.drawImage (button.learnImage, 0, 0, 200, 200, 0, 200 * frame, 200, 200);
+        }
+
+        int compared = 0, inked = 0, mismatched = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+            {
+                if (juce::Point<int> (x, y).getDistanceFrom ({ 100, 100 }) <= 52)
+                    continue;
+                ++compared;
+                inked += expected.getPixelAt (x, y) != hidden.getPixelAt (x, y) ? 1 : 0;
+                mismatched += shown.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+            }
+
+        EXPECT_GT (inked, compared / 10);
+        EXPECT_EQ (mismatched, 0);
+    };
+
+    const auto first = button.getCurrentFrame();
+    const auto [shown, hidden] = snapshots();
+    expectFrame (shown, hidden, first);
+
+    tick();
+    ASSERT_EQ (button.getCurrentFrame(), (first + 1) % 60);
+    const auto [next, nextHidden] = snapshots();
+    expectFrame (next, nextHidden, button.getCurrentFrame());
+    EXPECT_FALSE (sameImage (shown, next));
 }
 
 TEST_F (EditorWithAssets, TheTimerSendsTheLearnButtonBackToIdleWhenTheProfileIsGone)
@@ -599,7 +972,188 @@ TEST_F (EditorWithAssets, AfterTheProcessorIsDestroyedTheTimerDoesNothing)
     t.closeEditor();
 }
 
+// Once the processor is gone nothing the user does reaches it: every control and both preset
+// buttons (the sanitizers see any read of its memory).
+TEST_F (EditorWithAssets, AfterTheProcessorIsDestroyedNoControlReachesIt)
+{
+    EditorUnderTest t;
+    auto p = t.probe();
+    auto& editor = *t.editor;
+    const TempFolder temp;
+    const auto file = temp.folder.getChildFile ("a.hlnpreset");
+    ASSERT_TRUE (PresetFile::write (file, juce::MemoryBlock (166, true)));
+
+    DialogStandIn dialogs;
+    dialogs.answer = file;
+    dialogs.installIn (editor);
+
+    t.closeProcessorFirst();
+
+    for (auto* knob : std::initializer_list<HushlonKnob*> { &p.smoothKnob(), &p.scHpfKnob(), &p.trebleKnob(),
+                                                            &p.gainKnob(), &p.mixKnob() })
+    {
+        SyntheticMouse mouse (*knob);
+        mouse.enter (20.0f, 20.0f);
+        mouse.press (20.0f, 20.0f);
+        mouse.drag (20.0f, 10.0f);
+        mouse.release (20.0f, 10.0f);
+        mouse.wheel (20.0f, 20.0f, 0.25f);
+        mouse.doubleClick (20.0f, 20.0f);
+        mouse.exit (-1.0f, -1.0f);
+    }
+
+    {
+        SyntheticMouse mouse (p.lookaheadSwitch());
+        mouse.enter (10.0f, 8.0f);
+        mouse.press (10.0f, 8.0f);
+        mouse.release (10.0f, 8.0f);
+        mouse.exit (-1.0f, -1.0f);
+    }
+
+    {
+        SyntheticMouse mouse (p.learnButton());
+        mouse.enter (100.0f, 100.0f);
+        mouse.press (100.0f, 100.0f);
+        mouse.release (100.0f, 100.0f);
+        mouse.exit (-1.0f, -1.0f);
+    }
+
+    auto& control = p.atkRelThres();
+    for (const auto handle : { OWAtkRelThres::attackHandle, OWAtkRelThres::releaseHandle, OWAtkRelThres::thresholdHandle })
+    {
+        const auto at = control.getHandleCentre (handle);
+        SyntheticMouse mouse (control);
+        mouse.enter (at.x, at.y);
+        mouse.press (at.x, at.y);
+        mouse.drag (at.x + 5.0f, at.y - 5.0f);
+        mouse.release (at.x + 5.0f, at.y - 5.0f);
+        mouse.doubleClick (at.x + 5.0f, at.y - 5.0f);
+        mouse.exit (-1.0f, -1.0f);
+    }
+
+    EXPECT_EQ (editor.getValue (3), 0.0f);
+
+    p.loadButton().onClick();
+    p.saveButton().onClick();
+    EXPECT_TRUE (dialogs.calls.empty());
+    EXPECT_FALSE (editor.loadPresetFile (file));
+    EXPECT_FALSE (editor.savePresetFile (file));
+    EXPECT_TRUE (t.alerts.empty());
+
+    editor.timerCallback();
+    t.closeEditor();
+}
+
 // --- presets -----------------------------------------------------------------------------------
+
+// Load asks for a file to open, Save for one to save to, each with its own title; a cancelled
+// dialog does nothing.
+TEST_F (EditorWithAssets, EachPresetButtonOpensItsOwnDialog)
+{
+    EditorUnderTest t;
+    auto p = t.probe();
+    const TempFolder temp;
+    const auto file = temp.folder.getChildFile ("chosen.hlnpreset");
+
+    DialogStandIn dialogs;
+    dialogs.answer = file;
+    dialogs.installIn (*t.editor);
+
+    t.parameter (9).setValue (0.9f);
+    p.saveButton().onClick();
+    ASSERT_EQ (dialogs.calls.size(), 1u);
+    EXPECT_EQ (dialogs.calls[0].title, "Save Preset");
+    EXPECT_EQ (dialogs.calls[0].patterns, "*.hlnpreset");
+    EXPECT_EQ (dialogs.calls[0].flags, juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                           | juce::FileBrowserComponent::warnAboutOverwriting);
+    EXPECT_EQ (dialogs.calls[0].flags, 134);
+    EXPECT_EQ (file.getSize(), 182);
+
+    t.parameter (9).setValue (0.1f);
+    p.loadButton().onClick();
+    ASSERT_EQ (dialogs.calls.size(), 2u);
+    EXPECT_EQ (dialogs.calls[1].title, "Load Preset");
+    EXPECT_EQ (dialogs.calls[1].patterns, "*.hlnpreset");
+    EXPECT_EQ (dialogs.calls[1].flags, juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles);
+    EXPECT_EQ (dialogs.calls[1].flags, 5);
+    EXPECT_FLOAT_EQ (t.parameter (9).getValue(), 0.9f);
+
+    // Cancelled, both ways.
+    dialogs.answer = juce::File();
+    HostRecorder host (*t.processor);
+    p.loadButton().onClick();
+    p.saveButton().onClick();
+    EXPECT_EQ (dialogs.calls.size(), 4u);
+    EXPECT_TRUE (host.events.empty());
+    EXPECT_TRUE (t.alerts.empty());
+    EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+// The host keeps running while a dialog is open: when it closes the window or destroys the
+// processor meanwhile, the chosen file is neither written nor loaded, and nothing dead is touched.
+TEST_F (EditorWithAssets, NothingHappensWhenTheWindowOrTheProcessorGoesWhileADialogIsOpen)
+{
+    struct Case
+    {
+        const char* what;
+        bool save;
+        bool processorGoes;
+    };
+
+    const Case cases[] { { "save, window closed", true, false },
+                         { "save, processor destroyed", true, true },
+                         { "load, window closed", false, false },
+                         { "load, processor destroyed", false, true } };
+
+    juce::MemoryBlock changed;
+    {
+        HushlonAudioProcessor source;
+        source.getParameters()[9]->setValue (0.9f);
+        source.getStateInformation (changed);
+    }
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const TempFolder temp;
+        const auto file = temp.folder.getChildFile ("chosen.hlnpreset");
+        if (! c.save)
+        {
+            ASSERT_TRUE (PresetFile::write (file, changed));
+        }
+
+        EditorUnderTest t;
+        auto p = t.probe();
+        HostRecorder host (*t.processor);
+
+        DialogStandIn dialogs;
+        dialogs.answer = file;
+        dialogs.whileOpen = [&]
+        {
+            if (c.processorGoes)
+            {
+                host.detach();
+                t.closeProcessorFirst();
+            }
+            else
+            {
+                t.closeEditor();
+            }
+        };
+        dialogs.installIn (*t.editor);
+
+        (c.save ? p.saveButton() : p.loadButton()).onClick();
+
+        EXPECT_EQ (dialogs.calls.size(), 1u);
+        EXPECT_EQ (file.existsAsFile(), ! c.save);
+        EXPECT_TRUE (t.alerts.empty());
+        if (t.processor != nullptr)
+        {
+            EXPECT_TRUE (host.events.empty());
+            EXPECT_EQ (t.parameter (9).getValue(), 0.5f);
+        }
+    }
+}
 
 TEST_F (EditorWithAssets, SavedPresetIsTheProcessorsBlobBehindTheHeader)
 {
@@ -640,8 +1194,18 @@ TEST_F (EditorWithAssets, InvalidPresetsAreRefusedWithAnAlertAndChangeNothing)
     const uint32_t nanBits = 0x7fc00000;
     std::memcpy (static_cast<char*> (nan.getData()) + 1, &nanBits, 4);
 
+    // A preset of another processor's state, made longer than any preset file may be.
+    juce::MemoryBlock oversize;
+    {
+        HushlonAudioProcessor source;
+        source.getParameters()[9]->setValue (0.9f);
+        source.getStateInformation (oversize);
+        oversize.setSize (PresetFile::maxFileSize + 1 - PresetHeader::size, true);
+    }
+
     const std::pair<const char*, juce::MemoryBlock> files[] {
         { "empty", {} },
+        { "over the size limit", PresetFile::makeFileData (oversize) },
         { "header only", PresetFile::makeFileData ({}) },
         { "totalSize 183", badSize },
         { "short blob", PresetFile::makeFileData (juce::MemoryBlock (100, true)) },

@@ -12,12 +12,20 @@ TEST (InfoTexts, EveryParameterAtItsDefault)
         const char* title;
         const char* valueText;
         const char* widestValueText;
+        const char* description;
     };
 
     const Row rows[] {
-        { 0, "Threshold:", "0%", "100%" },   { 1, "Attack:", "10ms", "800ms" }, { 2, "Release:", "100ms", "800ms" },
-        { 3, "Smooth:", "0%", "100%" },      { 4, "Treble:", "1.5dB", "6dbdB" }, { 5, "HPF:", "50Hz", "200Hz" },
-        { 6, "Lookahead:", "On", "Off" },    { 7, "Mix:", "100%", "100%" },      { 9, "Gain:", "0.0dB", "-120dB" },
+        { 0, "Threshold:", "0%", "100%", "Threshold curve offset. A lower value means more reduction." },
+        { 1, "Attack:", "10ms", "800ms", "Reduction attack. The time it will take for the reducer to start working." },
+        { 2, "Release:", "100ms", "800ms", "Reduction release. The time it will take for the reducer to stop working." },
+        { 3, "Smooth:", "0%", "100%", "Controls the reduction intensity. A high value gives a smoother reduction." },
+        { 4, "Treble:", "1.5dB", "6dbdB", "Boosts high frequencies." },
+        { 5, "HPF:", "50Hz", "200Hz", "Reduces low frequencies." },
+        { 6, "Lookahead:", "On", "Off",
+          "Lookahead allows faster response to peaks, but could be undesirable for realtime critic usage." },
+        { 7, "Mix:", "100%", "100%", "Mix dry/wet signal." },
+        { 9, "Gain:", "0.0dB", "-120dB", "Output gain level." },
     };
 
     for (const auto& row : rows)
@@ -31,12 +39,7 @@ TEST (InfoTexts, EveryParameterAtItsDefault)
         EXPECT_EQ (texts.widestValueText, row.widestValueText);
         EXPECT_EQ (texts.barValue, value);
         EXPECT_EQ (texts.index, row.index);
-
-        const auto expectedDescription = row.index == 6
-                                             ? juce::String ("Lookahead allows faster response to peaks, but could be "
-                                                             "undesirable for realtime critic usage.")
-                                             : juce::String (parameterTable[static_cast<size_t> (row.index)].description);
-        EXPECT_EQ (texts.description, expectedDescription);
+        EXPECT_EQ (texts.description, row.description);
     }
 }
 

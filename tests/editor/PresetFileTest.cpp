@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <tuple>
 
 namespace
@@ -213,4 +219,79 @@ TEST_F (PresetFileTest, LoadingRejectsEveryMalformedFile)
     juce::MemoryBlock blob;
     EXPECT_FALSE (PresetFile::read (folder.getChildFile ("missing.hlnpreset"), blob));
     EXPECT_FALSE (PresetFile::read (folder, blob));
+}
+
+// Loading reads only a regular file of at most maxFileSize bytes. A file just over it is refused
+// even when its header and blob are valid (the blob's bytes after the 166th are ignored).
+TEST_F (PresetFileTest, LoadingRefusesFilesOverTheSizeCap)
+{
+    for (const auto size : { PresetFile::maxFileSize, PresetFile::maxFileSize + 1 })
+    {
+        SCOPED_TRACE (size);
+        auto data = PresetFile::makeFileData (makeBlob (size - PresetHeader::size));
+        ASSERT_EQ (data.getSize(), size);
+
+        juce::MemoryBlock blob;
+        EXPECT_EQ (PresetFile::read (fileWith ("big.hlnpreset", data), blob), size <= PresetFile::maxFileSize);
+    }
+}
+
+// A named pipe is not read (and opening it does not wait for a writer). Should the read block all
+// the same, a watchdog opens the pipe for writing and closes it, which ends any wait: the test
+// then fails instead of hanging.
+TEST_F (PresetFileTest, LoadingRefusesANamedPipeWithoutWaiting)
+{
+    const auto pipe = folder.getChildFile ("pipe.hlnpreset");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+
+    std::atomic<bool> done { false };
+    std::atomic<bool> watchdogStepped { false };
+    std::thread watchdog ([&]
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (2);
+        while (! done.load())
+        {
+            if (std::chrono::steady_clock::now() < deadline)
+            {
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+                continue;
+            }
+
+            const auto writer = ::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+            {
+                watchdogStepped = true;
+                ::close (writer);
+            }
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+    });
+
+    juce::MemoryBlock blob ("untouched", 9);
+    const auto loaded = PresetFile::read (pipe, blob);
+    done = true;
+    watchdog.join();
+
+    EXPECT_FALSE (loaded);
+    EXPECT_FALSE (watchdogStepped.load());
+    EXPECT_EQ (blob, juce::MemoryBlock ("untouched", 9));
+}
+
+// The longest name a file system takes (255 bytes) saves and loads like any other, and no
+// temporary file stays behind.
+TEST_F (PresetFileTest, SavingWorksForTheLongestNameTheFileSystemTakes)
+{
+    const juce::String extension (".hlnpreset");
+    const auto name = juce::String::repeatedString ("n", 255 - extension.length()) + extension;
+    ASSERT_EQ (name.getNumBytesAsUTF8(), 255u);
+    const auto file = folder.getChildFile (name);
+
+    ASSERT_TRUE (PresetFile::write (file, makeBlob()));
+    ASSERT_TRUE (PresetFile::write (file, makeBlob (166, 0.75f))); // over an existing one, too
+
+    juce::MemoryBlock readBack;
+    ASSERT_TRUE (PresetFile::read (file, readBack));
+    EXPECT_EQ (readBack, makeBlob (166, 0.75f));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 1);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }

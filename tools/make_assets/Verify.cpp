@@ -2,6 +2,8 @@
 #include "ArchiveFile.h"
 #include "AssetTable.h"
 
+#include "editor/assets/AssetArchive.h"
+
 #include <set>
 
 namespace makeassets
@@ -67,7 +69,10 @@ namespace
         return false;
     }
 
-    void checkImage (const AssetInfo& asset, const juce::MemoryBlock& data, juce::StringArray& problems)
+    // The picture as the editor gets it: through the archive reader's own loading, with every
+    // check it makes before decoding.
+    void checkImage (const AssetInfo& asset, const juce::MemoryBlock& data, AssetArchive& archive,
+                     juce::StringArray& problems)
     {
         const auto damage = findPngDamage (data);
         if (damage.isNotEmpty())
@@ -76,9 +81,9 @@ namespace
             return;
         }
 
-        const auto image = juce::ImageFileFormat::loadFrom (data.getData(), data.getSize());
+        const auto image = archive.loadImage (asset.name);
         if (! image.isValid())
-            problems.add (juce::String (asset.name) + ": does not decode");
+            problems.add (juce::String (asset.name) + ": the editor's loader refuses it");
         else if (image.getWidth() != asset.width || image.getHeight() != asset.height)
             problems.add (juce::String (asset.name) + ": " + juce::String (image.getWidth()) + " x " + juce::String (image.getHeight())
                           + " pixels, expected " + juce::String (asset.width) + " x " + juce::String (asset.height));
@@ -135,6 +140,8 @@ juce::StringArray verifyArchive (const juce::File& archiveFile)
         return problems;
     }
 
+    AssetArchive archive (archiveFile.getFullPathName());
+
     const auto& table = assetTable();
     if (entries.size() != table.size())
         problems.add ("holds " + juce::String (static_cast<int> (entries.size())) + " entries, expected " + juce::String (static_cast<int> (table.size())));
@@ -158,7 +165,7 @@ juce::StringArray verifyArchive (const juce::File& archiveFile)
         }
 
         if (asset.kind == AssetKind::image)
-            checkImage (asset, found->data, problems);
+            checkImage (asset, found->data, archive, problems);
         else
             checkFont (asset, found->data, problems);
     }

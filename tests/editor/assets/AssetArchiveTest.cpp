@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -114,13 +115,29 @@ TEST (AssetArchiveLocation, NeedsEveryFolderAndTheFile)
     EXPECT_EQ (locateAssetArchive (base), archive.getFullPathName());
 }
 
-TEST (AssetArchiveLocation, DefaultLooksInTheMachineWideApplicationDataFolder)
+// The search starts in the machine-wide application-data folder, or in the folder that the test
+// variable names; the archive is then found below that folder. Nothing needs to be installed.
+TEST (AssetArchiveLocation, SearchStartsInTheMachineWideApplicationDataFolder)
 {
-    // Whatever is installed on this machine: either nothing, or the archive under the fixed place.
-    const auto path = locateAssetArchive();
-    const auto expected = juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory)
-                              .getChildFile ("Application Support/Ormwick/Hushlon/appdata/Assets.vqa");
-    EXPECT_TRUE (path.isEmpty() || path == expected.getFullPathName()) << path;
+    constexpr const char* variable = "HUSHLON_ASSET_ROOT";
+    const auto saved = juce::SystemStats::getEnvironmentVariable (variable, {});
+
+    unsetenv (variable);
+    EXPECT_EQ (assetArchiveBaseFolder(), juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory));
+
+    ScratchFolder scratch;
+    const auto archive = scratch.folder.getChildFile ("Application Support/Ormwick/Hushlon/appdata/Assets.vqa");
+    ASSERT_TRUE (archive.getParentDirectory().createDirectory());
+    ASSERT_TRUE (ArchiveWriter().writeTo (archive));
+
+    setenv (variable, scratch.folder.getFullPathName().toRawUTF8(), 1);
+    EXPECT_EQ (assetArchiveBaseFolder(), scratch.folder);
+    EXPECT_EQ (locateAssetArchive(), archive.getFullPathName());
+
+    if (saved.isNotEmpty())
+        setenv (variable, saved.toRawUTF8(), 1);
+    else
+        unsetenv (variable);
 }
 
 TEST (AssetArchive, FindsEntriesByExactCaseSensitiveNameAndFirstDuplicate)
@@ -367,6 +384,87 @@ TEST (AssetArchive, DamagedImagesAreInvalidNotFatal)
     ASSERT_TRUE (decoded.isValid());
     EXPECT_EQ (decoded.getWidth(), 16);
     EXPECT_EQ (decoded.getHeight(), 16);
+}
+
+namespace
+{
+uint32_t crc32 (const uint8_t* bytes, size_t length)
+{
+    uint32_t crc = 0xffffffffu;
+    for (size_t i = 0; i < length; ++i)
+    {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void appendChunk (std::vector<uint8_t>& png, const char* type, const void* data, size_t length)
+{
+    const auto start = png.size();
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png.push_back (static_cast<uint8_t> (length >> shift));
+    png.insert (png.end(), type, type + 4);
+    const auto* bytes = static_cast<const uint8_t*> (data);
+    png.insert (png.end(), bytes, bytes + length);
+    const auto crc = crc32 (png.data() + start + 4, length + 4);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png.push_back (static_cast<uint8_t> (crc >> shift));
+}
+
+// A complete, valid PNG of one grey level: 8-bit greyscale rows of zeros, compressed.
+std::vector<uint8_t> blankGreyPng (uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> png { 137, 80, 78, 71, 13, 10, 26, 10 };
+    const uint8_t header[] { static_cast<uint8_t> (width >> 24),  static_cast<uint8_t> (width >> 16),
+                             static_cast<uint8_t> (width >> 8),   static_cast<uint8_t> (width),
+                             static_cast<uint8_t> (height >> 24), static_cast<uint8_t> (height >> 16),
+                             static_cast<uint8_t> (height >> 8),  static_cast<uint8_t> (height),
+                             8, 0, 0, 0, 0 };
+    appendChunk (png, "IHDR", header, sizeof (header));
+
+    juce::MemoryOutputStream compressed;
+    {
+        juce::GZIPCompressorOutputStream zlib (compressed, 9);
+        const std::vector<char> row (width + 1, 0); // filter byte 0, then the pixels
+        for (uint32_t y = 0; y < height; ++y)
+            zlib.write (row.data(), row.size());
+    }
+    appendChunk (png, "IDAT", compressed.getData(), compressed.getDataSize());
+    appendChunk (png, "IEND", nullptr, 0);
+    return png;
+}
+} // namespace
+
+// The decoder's bound is the picture's area (64 megapixels), not a side: a filmstrip of 60 square
+// 200-pixel frames is 12000 pixels tall. A larger picture is refused before anything decodes it,
+// however well formed.
+TEST (AssetArchive, PicturesAreBoundedByTheirAreaNotBySide)
+{
+    const std::tuple<const char*, std::vector<uint8_t>, int, int> cases[] {
+        { "strip.png", pngBytes (200, 12000), 200, 12000 },
+        { "wide.png", pngBytes (9000, 4), 9000, 4 },
+        { "strip.jpg", jpegBytes (16, 9000), 16, 9000 },
+        { "over.png", blankGreyPng (8192, 8193), 0, 0 },
+    };
+
+    ScratchFolder scratch;
+    const auto file = scratch.folder.getChildFile ("Assets.vqa");
+    ArchiveWriter writer;
+    for (const auto& [name, bytes, width, height] : cases)
+        writer.add (name, bytes);
+    ASSERT_TRUE (writer.writeTo (file));
+
+    AssetArchive archive (file.getFullPathName());
+    for (const auto& [name, bytes, width, height] : cases)
+    {
+        SCOPED_TRACE (name);
+        const auto image = archive.loadImage (name);
+        EXPECT_EQ (image.isValid(), width > 0);
+        EXPECT_EQ (image.getWidth(), width);
+        EXPECT_EQ (image.getHeight(), height);
+    }
 }
 
 TEST (AssetArchive, LoadsFontsAndKeepsThemCached)

@@ -55,3 +55,16 @@ TEST (DrawRotatedImage, InvalidImageOrEmptyAreaDrawsNothing)
         for (int x = 0; x < 8; ++x)
             ASSERT_EQ (target.getPixelAt (x, y).getARGB(), 0u);
 }
+
+// Whatever opacity the context carries when it is called (the Learn button's pulse, for one),
+// the image is drawn opaque.
+TEST (DrawRotatedImage, DrawsAtFullOpacityWhateverTheContextHeld)
+{
+    juce::Image target (juce::Image::ARGB, 20, 20, true);
+    juce::Graphics g (target);
+    g.setOpacity (0.3f);
+    drawRotatedImage (g, makeHalves(), { 0.0f, 0.0f, 20.0f, 10.0f }, 0.0f);
+
+    EXPECT_EQ (target.getPixelAt (2, 2), juce::Colours::red);
+    EXPECT_EQ (target.getPixelAt (17, 2), juce::Colours::blue);
+}

@@ -501,3 +501,72 @@ TEST_F (OWAtkRelThresTest, TinyControlDrawsNothingAndItsHandlesStayPut)
     EXPECT_EQ (control.getParameterValue (paramAttack), 0.5f);
     EXPECT_EQ (delegate.callsOfKind (Kind::parameterChanged), (std::vector<Call> { changed (paramAttack, 0.5f) }));
 }
+
+// Each handle's halo over an empty picture, idle and while that handle is dragged, probed 5
+// pixels from its centre: outside the dot, inside the halo, clear of every line.
+TEST_F (OWAtkRelThresTest, HaloColoursIdleAndDragged)
+{
+    struct Case
+    {
+        int32_t handle;
+        bool dragged;
+        juce::uint32 halo; // ARGB
+        float probeDy;     // above the threshold line for the threshold handle, below the top edge for the others
+    };
+
+    const Case cases[] {
+        { OWAtkRelThres::attackHandle, false, 0x80ffffff, 5.0f },
+        { OWAtkRelThres::attackHandle, true, 0x8cffffff, 5.0f },
+        { OWAtkRelThres::releaseHandle, false, 0x80ffffff, 5.0f },
+        { OWAtkRelThres::releaseHandle, true, 0x8cffffff, 5.0f },
+        { OWAtkRelThres::thresholdHandle, false, 0x5c50e3c2, -5.0f },
+        { OWAtkRelThres::thresholdHandle, true, 0x8050e3c2, -5.0f },
+    };
+
+    setValues (0.5f, 0.5f, 0.5f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "handle " << c.handle << (c.dragged ? " dragged" : " idle"));
+        const auto at = centre (c.handle);
+        if (c.dragged)
+            mouse.press (at.x, at.y);
+
+        const auto image = render (control);
+        if (c.dragged)
+            mouse.release (at.x, at.y);
+
+        const auto pixel = image.getPixelAt (static_cast<int> (at.x), static_cast<int> (at.y + c.probeDy));
+        const juce::Colour expected (c.halo);
+        EXPECT_NEAR (pixel.getAlpha(), expected.getAlpha(), 1) << pixel.toString();
+        EXPECT_NEAR (pixel.getRed(), expected.getRed(), 3) << pixel.toString();
+        EXPECT_NEAR (pixel.getGreen(), expected.getGreen(), 3) << pixel.toString();
+        EXPECT_NEAR (pixel.getBlue(), expected.getBlue(), 3) << pixel.toString();
+    }
+}
+
+// The tinted area under the threshold follows the attack and release curves down to the bottom
+// edge: its curved sides are those curves' own pieces, not a looser or tighter bend.
+TEST_F (OWAtkRelThresTest, AreaUnderTheThresholdFollowsTheEnvelopeCurves)
+{
+    setValues (1.0f, 1.0f, 0.9f);
+    const auto image = render (control);
+
+    // Attack curve at 326 x 167: from (15, 152) with control (15, 15) to (133.4, 15).
+    const auto attackCurveX = [] (float y)
+    {
+        const auto t = 1.0f - std::sqrt ((y - 15.0f) / 137.0f);
+        return 15.0f + t * t * 118.4f;
+    };
+
+    for (const int row : { 50, 90, 130 })
+    {
+        SCOPED_TRACE (row);
+        const auto left = attackCurveX (static_cast<float> (row) + 0.5f);
+        const auto right = 326.0f - left; // the release curve mirrors it
+
+        EXPECT_EQ (image.getPixelAt (juce::roundToInt (left - 3.0f), row).getAlpha(), 0);
+        EXPECT_NEAR (image.getPixelAt (juce::roundToInt (left + 3.0f), row).getAlpha(), 0x33, 3);
+        EXPECT_NEAR (image.getPixelAt (juce::roundToInt (right - 3.0f), row).getAlpha(), 0x33, 3);
+        EXPECT_EQ (image.getPixelAt (juce::roundToInt (right + 3.0f), row).getAlpha(), 0);
+    }
+}

@@ -206,6 +206,55 @@ TEST (OWBackgroundElement, LabelBoxUsesOnlyTheAreaSizeAndTheOrigin)
                juce::Rectangle<float> (40.0f, 80.0f, 40.0f, 15.0f));
 }
 
+// The label box is exactly as wide as its text but may be taller: the placement's justification
+// decides where in the box the text stands.
+TEST (OWBackgroundElement, LabelStandsInItsBoxAsThePlacementJustifiesIt)
+{
+    enum Row
+    {
+        top,
+        middle,
+        bottom
+    };
+
+    const std::pair<int32_t, Row> cases[] { { 0, bottom }, { 1, middle }, { 2, top },    { 3, middle }, { 4, bottom },
+                                            { 5, bottom }, { 6, top },    { 7, top },    { 8, middle }, { 9, middle } };
+
+    TestElement element ("e");
+    element.text = "abc"; // 30 x 20 at height 20
+    element.textStyle.font = makeBlockFont (20.0f);
+    element.textStyle.textHeight = 55.0f; // a box of 60
+    element.textStyle.textColour = 0xffffffff;
+
+    const juce::Rectangle<float> area (100.0f, 100.0f, 60.0f, 60.0f);
+    for (const auto& [placement, row] : cases)
+    {
+        SCOPED_TRACE (placement);
+        element.textStyle.placement = static_cast<TextPlacement> (placement);
+        const auto box = element.getTextBounds (area, area.getPosition()).toNearestInt();
+
+        juce::Image image (juce::Image::ARGB, 300, 300, true);
+        {
+            juce::Graphics g (image);
+            element.OWBackgroundElement::drawText (g, area, area.getPosition());
+        }
+
+        // The rows of the box that carry ink.
+        int first = -1, last = -1;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            if (image.getPixelAt (box.getCentreX(), y).getAlpha() > 128)
+            {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+
+        ASSERT_GE (first, 0);
+        EXPECT_EQ (last - first + 1, 20);
+        const auto expectedFirst = row == top ? box.getY() : row == bottom ? box.getBottom() - 20 : box.getY() + 20;
+        EXPECT_EQ (first, expectedFirst);
+    }
+}
+
 TEST (OWBackground, HasNoImageBeforeTheFirstRebuild)
 {
     OWBackground background;

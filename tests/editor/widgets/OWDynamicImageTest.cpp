@@ -78,6 +78,7 @@ TEST (OWDynamicImage, PremultipliesTheDrawingColour)
         { 0x80ff0000u, 0x80800000u },
         { 0x0dffffffu, 0x0d0d0d0du },
         { 0x7f7f7f7fu, 0x7f3f3f3fu },
+        { 0xc8c8c8c8u, 0xc89d9d9du }, // 156.86 rounds up; truncating would give 0x9c
         { 0xff7f7f7fu, 0xff7f7f7fu },
         { 0x00ffffffu, 0x00000000u },
         { 0xffffffffu, 0xffffffffu },

@@ -541,3 +541,20 @@ TEST (HushlonKnobSCHPF, ExtraLabelImageSitsRightOfTheLabelOnKnobsFrom48Pixels)
         EXPECT_GT (white, 10);
     }
 }
+
+// Without label text the extra image is still drawn, placed by the empty label box (0, 0, 0, 0):
+// its top-left corner at (6, (0 - 40) / 2 - 4) = (6, -24) of the layer.
+TEST (HushlonKnobSCHPF, ExtraLabelImageIsDrawnAlsoWithoutLabelText)
+{
+    HushlonKnobSCHPF knob;
+    knob.extraLabelImage = testimages::solid (20, 40, juce::Colours::magenta);
+
+    const Composition composition (knob, 64);
+    const auto& image = composition.image();
+
+    EXPECT_EQ (image.getPixelAt (6, 0), juce::Colours::magenta);
+    EXPECT_EQ (image.getPixelAt (25, 15), juce::Colours::magenta);
+    EXPECT_EQ (image.getPixelAt (5, 8), juce::Colours::black);
+    EXPECT_EQ (image.getPixelAt (26, 8), juce::Colours::black);
+    EXPECT_EQ (image.getPixelAt (15, 16), juce::Colours::black);
+}

@@ -394,3 +394,27 @@ TEST_F (OWLearnButtonTest, LabelGoesIntoTheBackgroundOnlyWhenShown)
     button.showLabel = false;
     EXPECT_EQ (drawLabel(), 0);
 }
+
+// While the mouse holds the button it stays active, whatever its value and phase say: after the
+// host sent Learn back to 0, and after that also a change of phase to Idle.
+TEST_F (OWLearnButtonTest, HeldButtonDrawsTheActiveEarAfterAHostReleaseOrAPhaseReset)
+{
+    giveImages();
+    mouse.press (100.0f, 100.0f);
+
+    for (const bool thenIdle : { false, true })
+    {
+        SCOPED_TRACE (thenIdle ? "host release, then Idle" : "host release");
+        button.setValue (0.0f);
+        if (thenIdle)
+            button.setPhase (LearnPhase::Idle);
+        ASSERT_LT (button.getValue(), 0.5f);
+        ASSERT_NE (button.getPhase(), LearnPhase::Learning);
+
+        const auto image = render();
+        const auto ear = image.getPixelAt (100, 100);
+        EXPECT_GT (ear.getGreen(), 200) << ear.toString(); // the lime active ear ...
+        EXPECT_LT (ear.getRed(), 50) << ear.toString();    // ... not the red idle one
+        EXPECT_EQ (image.getPixelAt (100, 52), juce::Colours::white); // the active turning image
+    }
+}

@@ -44,44 +44,34 @@ void expectPlateAt (const juce::Image& image, juce::Rectangle<int> r)
 }
 } // namespace
 
-// Directly in the window, or nested in a group: drawn where its parents put it.
+// On the window, as the editor places its plates: the doubled bounds.
 TEST (HushlonPlate, AddsAFaintRoundedRectangleOfItsDoubledBounds)
 {
-    struct Case
+    juce::Component window;
+    window.setSize (400, 340);
+
+    HushlonPlate plate;
+    window.addAndMakeVisible (plate);
+    plate.setBounds (16, 88, 360, 232);
+
+    expectPlateAt (compose (window), { 32, 176, 720, 464 });
+    window.removeChildComponent (&plate);
+}
+
+// The rectangle is the area it is handed (the plate's bounds in its parent, doubled); the origin
+// does not move it.
+TEST (HushlonPlate, FillsTheAreaWhateverTheOrigin)
+{
+    HushlonPlate plate;
+    juce::Image image (juce::Image::ARGB, 300, 200, true);
     {
-        const char* name;
-        juce::Rectangle<int> group; // empty: the plate sits in the window itself
-        juce::Rectangle<int> plate;
-        juce::Rectangle<int> expected;
-    };
-
-    const Case cases[] = {
-        { "in the window", {}, { 16, 88, 360, 232 }, { 32, 176, 720, 464 } },
-        { "nested in a group", { 50, 30, 300, 300 }, { 10, 20, 100, 50 }, { 120, 100, 200, 100 } },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        juce::Component window;
-        window.setSize (400, 340);
-        juce::Component group;
-        auto& parent = c.group.isEmpty() ? window : group;
-
-        if (! c.group.isEmpty())
-        {
-            window.addAndMakeVisible (group);
-            group.setBounds (c.group);
-        }
-
-        HushlonPlate plate;
-        parent.addAndMakeVisible (plate);
-        plate.setBounds (c.plate);
-
-        expectPlateAt (compose (window), c.expected);
-        parent.removeChildComponent (&plate);
-        window.removeChildComponent (&group);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::black);
+        plate.drawImage (g, { 20.0f, 40.0f, 200.0f, 100.0f }, { 120.0f, 100.0f });
     }
+
+    expectPlateAt (image, { 20, 40, 200, 100 });
+    EXPECT_EQ (image.getPixelAt (250, 180), juce::Colours::black); // inside the rectangle at the origin
 }
 
 TEST (HushlonPlate, InvisiblePlateAddsNothingAndPaintsNothingLive)

@@ -133,6 +133,52 @@ TEST (WidgetSheet, KnobsSwitchPlatesAndViews)
     SyntheticMouse (tabs).press (120.0f, 10.0f); // tab 2 pressed, tab 0 selected
     sheet.addWidget ("tab bar: 0 selected, 2 pressed", tabs, { 10, 10 });
 
+    // The pictures show each state: checked at known pixels, in layer pixels (twice the window's).
+    const auto pictures = sheet.pictures();
+    ASSERT_EQ (pictures.size(), 15u);
+    const auto isRed = [] (juce::Colour c) { return c.getRed() > 200 && c.getGreen() < 90 && c.getBlue() < 90; };
+
+    // A 64-pixel knob at margin (40, 24): its centre at (144, 112). The pointer stands up at 0.5
+    // and turns 137.7 degrees either way at 0 and 1.
+    EXPECT_TRUE (isRed (pictures[1].getPixelAt (144, 80))) << pictures[1].getPixelAt (144, 80).toString();
+    EXPECT_FALSE (isRed (pictures[0].getPixelAt (144, 80)));
+    EXPECT_TRUE (isRed (pictures[0].getPixelAt (124, 134))) << pictures[0].getPixelAt (124, 134).toString();
+    EXPECT_TRUE (isRed (pictures[2].getPixelAt (164, 134))) << pictures[2].getPixelAt (164, 134).toString();
+    EXPECT_FALSE (isRed (pictures[2].getPixelAt (124, 134)));
+
+    // The fallback's dot at 0.75: knob pixels (57.2, 22.2).
+    EXPECT_GT (pictures[4].getPixelAt (194, 92).getBrightness(), 0.85f) << pictures[4].getPixelAt (194, 92).toString();
+
+    // The switch at margin (70, 20): on, off, and on drawn at 0.8 over the fill while held.
+    const auto on = pictures[8].getPixelAt (145, 56);
+    const auto off = pictures[9].getPixelAt (145, 56);
+    const auto held = pictures[10].getPixelAt (145, 56);
+    EXPECT_EQ (on, juce::Colour (0xff2fa84f));
+    EXPECT_EQ (off, juce::Colour (0xff5a5e66));
+    EXPECT_NEAR (held.getGreen(), 0.8f * 0xa8 + 0.2f * 0x2c, 2.0f) << held.toString();
+    EXPECT_NEAR (held.getRed(), 0.8f * 0x2f + 0.2f * 0x2a, 2.0f) << held.toString();
+
+    // The plate at margin (10, 10) lightens its own area only.
+    const auto fill = pictures[11].getPixelAt (5, 5);
+    const auto plateInside = pictures[11].getPixelAt (140, 90);
+    EXPECT_EQ (fill, juce::Colour (0xff2a2c30));
+    EXPECT_GT (plateInside.getRed(), fill.getRed() + 5);
+
+    // The SC HPF knob's blue badge stands right of its label, below the knob.
+    int badgePixels = 0;
+    for (int y = 176; y < pictures[7].getHeight(); ++y)
+        for (int x = 144; x < pictures[7].getWidth(); ++x)
+            if (pictures[7].getPixelAt (x, y) == juce::Colour (0xff3b7dd8))
+                ++badgePixels;
+    EXPECT_GT (badgePixels, 100);
+
+    // The tab bar at margin (10, 10), tabs 100 layer pixels wide: pressed brighter than
+    // selected, selected brighter than the third; the selection bar along tab 0's bottom.
+    const auto& tabsPicture = pictures[14];
+    EXPECT_GT (tabsPicture.getPixelAt (230, 26).getBrightness(), tabsPicture.getPixelAt (30, 26).getBrightness());
+    EXPECT_GT (tabsPicture.getPixelAt (30, 26).getBrightness(), tabsPicture.getPixelAt (130, 26).getBrightness());
+    EXPECT_GT (tabsPicture.getPixelAt (30, 90).getBrightness(), tabsPicture.getPixelAt (130, 90).getBrightness() + 0.1f);
+
     const auto file = sheet.writePng ("widgets-a-sheet.png");
     ASSERT_TRUE (file.existsAsFile()) << file.getFullPathName();
 
