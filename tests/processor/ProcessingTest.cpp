@@ -56,20 +56,12 @@ std::vector<uint8_t> blobOf (HushlonAudioProcessor& processor)
 
 void putFloat (std::vector<uint8_t>& bytes, size_t offset, float value)
 {
-    uint32_t bits;
-    std::memcpy (&bits, &value, sizeof (bits));
-    for (size_t b = 0; b < 4; ++b)
-        bytes[offset + b] = static_cast<uint8_t> (bits >> (8 * b));
+    processor_test::putFloat (bytes.data(), offset, value);
 }
 
 float floatAt (const std::vector<uint8_t>& bytes, size_t offset)
 {
-    uint32_t bits = 0;
-    for (size_t b = 0; b < 4; ++b)
-        bits |= static_cast<uint32_t> (bytes[offset + b]) << (8 * b);
-    float value;
-    std::memcpy (&value, &bits, sizeof (value));
-    return value;
+    return processor_test::floatAt (bytes.data(), offset);
 }
 
 void restore (HushlonAudioProcessor& processor, const std::vector<uint8_t>& bytes)
