@@ -1,5 +1,5 @@
 // The end of the chain to the bit: the treble shelf, the dry/wet mix and the output gain, with the
-// ramps that carry Treble, Mix and Gain, against a reference built here from the published steps.
+// ramps that carry Treble, Mix and Gain, against a reference written out here step by step.
 //
 // The processor is held wide open: no lookahead, no detection high-pass, a profile of -1000 dB
 // scaled by Threshold +1 and the steepest expansion, so that every band's gain reduction is so

@@ -4,7 +4,8 @@
 
 namespace
 {
-// The ten rows as published, and the normalised defaults as printed there (to seven digits).
+// The ten rows written out here rather than read from the table, each with its normalised
+// default rounded to seven digits.
 struct HostParameterCase
 {
     ParameterIndex index;
@@ -15,7 +16,7 @@ struct HostParameterCase
     float min;
     float max;
     float plainDefault;
-    float printedNormalisedDefault;
+    float roundedNormalisedDefault;
     const char* description;
 };
 
@@ -43,7 +44,7 @@ float normalisedDefaultOf (const HostParameterCase& c)
 }
 } // namespace
 
-TEST (ParameterTable, RowsHoldThePublishedValues)
+TEST (ParameterTable, RowsHoldTheirNamesRangesAndDefaults)
 {
     for (const auto& c : hostParameterCases)
     {
@@ -68,8 +69,8 @@ TEST (ParameterTable, NormalisedDefaultsAreExactFloats)
         const auto exact = normalisedDefaultOf (c);
         EXPECT_EQ (parameterTable[static_cast<size_t> (c.index)].normalisedDefault(), exact) << c.name;
 
-        // The printed seven digits are that float, rounded.
-        EXPECT_NEAR (exact, c.printedNormalisedDefault, 5.0e-7f * c.printedNormalisedDefault) << c.name;
+        // The seven-digit values are that float, rounded.
+        EXPECT_NEAR (exact, c.roundedNormalisedDefault, 5.0e-7f * c.roundedNormalisedDefault) << c.name;
     }
 }
 

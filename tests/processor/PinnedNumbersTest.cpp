@@ -1,8 +1,9 @@
 // The numbers the processor computes, to the bit, against plain scalar code written here from the
-// published formulas: the four-lane exponential, logarithm, sine, cosine and tangent, and the
-// crossover and detection filter coefficients at 44.1 and 48 kHz. The other bit-exactness tests
-// compare two builds of the same templates, which share every constant; these do not, so a slip
-// in a constant or in the order of two operations shows here.
+// formulas of the single-precision Cephes approximations and of the filter designs: the four-lane
+// exponential, logarithm, sine, cosine and tangent, and the crossover and detection filter
+// coefficients at 44.1 and 48 kHz. The other bit-exactness tests compare two builds of the same
+// templates, which share every constant; these do not, so a slip in a constant or in the order of
+// two operations shows here.
 //
 // The scalar code below works in single precision with one rounding per operation, in the order
 // written (the build keeps floating-point contraction off).
