@@ -99,8 +99,17 @@ void HushlonAudioProcessor::prepareToPlay (double sampleRate, int)
     // run it at 44.1 kHz.
     const auto rate = sampleRate >= 44100.0 ? sampleRate : 44100.0;
 
+    // The Lookahead switch as it stands now (a restored state may have moved it since the last
+    // block), so that the latency the host learns here is the one the first block keeps.
+    lookaheadWanted = getParameters().getUnchecked (paramLookahead)->getValue() > 0.5f;
+    noiseReducer.lookaheadOn = lookaheadWanted;
+    lookaheadLatencyOn = lookaheadWanted;
+
     if (rate != lastSampleRate)
         applySampleRate (rate);
+
+    aimLookaheadDelays();
+    reportLatency (lookaheadDelayFor (lookaheadWanted));
 }
 
 // The DSP follows a new rate: crossovers redesigned, delays re-aimed, latency reported.
@@ -688,11 +697,19 @@ ProcessorState HushlonAudioProcessor::captureState()
         state.reservedFlag = reservedFlag;
     }
 
+    // A host can leave a parameter at NaN; the blob would then be refused on reload and take the
+    // learned profile with it. Such a value is saved as the parameter's default.
     const auto& parameters = getParameters();
-    for (size_t i = 0; i < state.parameterValues.size(); ++i)
-        state.parameterValues[i] = parameters.getUnchecked (static_cast<int> (i))->getValue();
+    const auto savedValue = [&parameters] (ParameterIndex index)
+    {
+        const auto value = parameters.getUnchecked (index)->getValue();
+        return std::isfinite (value) ? value : parameterTable[static_cast<size_t> (index)].normalisedDefault();
+    };
 
-    state.gainValue = parameters.getUnchecked (paramGain)->getValue();
+    for (size_t i = 0; i < state.parameterValues.size(); ++i)
+        state.parameterValues[i] = savedValue (static_cast<ParameterIndex> (i));
+
+    state.gainValue = savedValue (paramGain);
     return state;
 }
 

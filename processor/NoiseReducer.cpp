@@ -44,6 +44,11 @@ void NoiseReducer::setSampleRate (double rate) noexcept
     const auto delay = lookaheadSamplesFor (usableRate, lookaheadSeconds);
     for (auto& line : lookaheadLines)
         line.setDelay (delay);
+
+    // The detection high-pass keeps its cutoff in Hz: the HPF setting last applied, designed at
+    // the new rate exactly as the parameter update designs it. Its state carries on.
+    for (auto& filter : detectionFilters)
+        filter.design (lastHpf, sampleRate);
 }
 
 void NoiseReducer::designCrossovers (const CrossoverDesignTable& table) noexcept

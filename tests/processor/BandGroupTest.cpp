@@ -147,7 +147,37 @@ TEST (BandGroup, DefaultsOfTheConstructor)
     EXPECT_TRUE (sameLanes (group.attackCoef, Float4 (1.0f) - exp4 (Float4 (-1.0f) / (Float4 (44100.0f) * Float4 (0.01f)))));
     EXPECT_TRUE (sameLanes (group.slope, Float4()));
     EXPECT_EQ (group.getWindowSamples(), 882);
-    EXPECT_EQ (BandGroup::ringCount, 2);
+}
+
+TEST (BandGroup, ANewSampleRateEmptiesTheRingsAndTheSmoothing)
+{
+    // After the rate change the rings hold nothing: for one window (at the new rate) every band
+    // comes out of them as 0, so nothing is kept, whatever the gain.
+    auto group = makeGroup();
+    group->setThreshold (Float4 (-200.0f));
+
+    DetectionFilter unused;
+    Float4 keptP, keptQ;
+    const auto bands = Float4 (0.5f, -0.25f, 1.0f, 0.125f);
+
+    for (int n = 0; n < 2000; ++n)
+        group->processFrame (bands, -bands, unused, false, true, keptP, keptQ);
+    ASSERT_NE (keptP.lane (0), 0.0f);
+    ASSERT_NE (group->smoothState.lane (0), 0.0f);
+
+    group->setSampleRate (Float4 (48000.0f));
+    EXPECT_TRUE (sameLanes (group->smoothState, Float4()));
+
+    for (int n = 0; n < 960; ++n)
+    {
+        group->processFrame (bands, -bands, unused, false, true, keptP, keptQ);
+        for (int lane = 0; lane < 4; ++lane)
+            ASSERT_TRUE (keptP.lane (lane) == 0.0f && keptQ.lane (lane) == 0.0f) << n << " lane " << lane;
+    }
+
+    group->processFrame (bands, -bands, unused, false, true, keptP, keptQ);
+    EXPECT_NE (keptP.lane (2), 0.0f);
+    EXPECT_NE (keptQ.lane (2), 0.0f);
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "processor/CrossoverBlock.h"
+#include "tests/processor/CrossoverFrequencies.h"
 #include "tests/processor/Float4TestSupport.h"
 
 using float4test::responseAt;
@@ -94,7 +95,7 @@ TEST (CrossoverBlock, EachOfTheSixteenBandsBlocksFarFrequencies)
     // less than -40 dB.
     std::array<double, 17> edges { 0.0 };
     for (size_t i = 0; i < 15; ++i)
-        edges[i + 1] = static_cast<double> (crossoverDesignTable[i / 3][i % 3]);
+        edges[i + 1] = static_cast<double> (crossover_test::frequencies[i]);
     edges[16] = rate / 2.0;
 
     for (size_t b = 0; b < 16; ++b)
@@ -230,6 +231,16 @@ TEST (CrossoverBlock, RedesignKeepsTheSectionStates)
     }
 
     EXPECT_NE (split.fine.nodes[4].sections[1].c1.lane (2), before.fine.nodes[4].sections[1].c1.lane (2));
+}
+
+TEST (CrossoverBlock, DesignTableHoldsTheFifteenFrequenciesThreeToAVector)
+{
+    for (size_t v = 0; v < 5; ++v)
+    {
+        for (size_t lane = 0; lane < 3; ++lane)
+            EXPECT_EQ (crossoverDesignTable[v][lane], crossover_test::frequencies[3 * v + lane]) << v << " " << lane;
+        EXPECT_EQ (crossoverDesignTable[v][3], 0.0f) << v;
+    }
 }
 
 TEST (CrossoverBlock, DesignIgnoresTheFourthLaneOfTheTable)

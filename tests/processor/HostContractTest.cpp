@@ -34,9 +34,19 @@ std::vector<float> parameterValues (HushlonAudioProcessor& processor)
 // The learn states a host can find the processor in, reached as a user would reach them.
 enum class Situation { noProfile, learning, processing, processingWithoutLookahead };
 
-void enter (HushlonAudioProcessor& processor, Situation situation, int channels)
+// Noise with the same samples in every channel.
+juce::AudioBuffer<float> alikeNoise (int channels, int samples, unsigned seed, float amplitude = 0.5f)
 {
-    auto noise = noiseBuffer (channels, 512, 99, 0.05f);
+    const auto one = noiseBuffer (1, samples, seed, amplitude);
+    juce::AudioBuffer<float> buffer (channels, samples);
+    for (int c = 0; c < channels; ++c)
+        buffer.copyFrom (c, 0, one, 0, 0, samples);
+    return buffer;
+}
+
+void enter (HushlonAudioProcessor& processor, Situation situation, int channels, bool channelsAlike = false)
+{
+    auto noise = channelsAlike ? alikeNoise (channels, 512, 99, 0.05f) : noiseBuffer (channels, 512, 99, 0.05f);
 
     switch (situation)
     {
@@ -164,11 +174,6 @@ TEST (HostContract, BlocksFromOneSampleToLargerThanPrepared)
 {
     for (const auto situation : allSituations)
     {
-        HushlonAudioProcessor processor;
-        processor.setRateAndBufferSizeDetails (48000.0, 512);
-        processor.prepareToPlay (48000.0, 512);
-        enter (processor, situation, 2);
-
         // The same audio cut into blocks of any size gives the same output while nothing
         // changes at block boundaries (here: no profile, or settled processing).
         juce::AudioBuffer<float> reference;
@@ -202,27 +207,47 @@ TEST (HostContract, BlocksFromOneSampleToLargerThanPrepared)
     }
 }
 
-TEST (HostContract, MonoAndStereoLayouts)
+TEST (HostContract, MonoGivesTheLeftChannelOfStereoWithBothChannelsAlike)
 {
-    for (const auto& set : { juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo() })
+    for (const auto situation : allSituations)
     {
-        HushlonAudioProcessor processor;
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (set);
-        layout.outputBuses.add (set);
-        ASSERT_TRUE (processor.setBusesLayout (layout));
-        processor.prepareToPlay (44100.0, 256);
+        HushlonAudioProcessor mono, stereo;
 
-        const auto channels = set.size();
-        EXPECT_EQ (processor.getTotalNumInputChannels(), channels);
-
-        for (const auto situation : allSituations)
+        for (auto* processor : { &mono, &stereo })
         {
-            enter (processor, situation, channels);
-            auto block = noiseBuffer (channels, 2048, 5);
-            process (processor, block);
-            EXPECT_TRUE (allFinite (block));
-            EXPECT_GT (block.getMagnitude (0, 1024, 1024), 0.0f);
+            const auto set = processor == &mono ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+            juce::AudioProcessor::BusesLayout layout;
+            layout.inputBuses.add (set);
+            layout.outputBuses.add (set);
+            ASSERT_TRUE (processor->setBusesLayout (layout));
+            processor->prepareToPlay (44100.0, 256);
+            EXPECT_EQ (processor->getTotalNumInputChannels(), set.size());
+
+            enter (*processor, situation, set.size(), true);
+        }
+
+        // Settings moved between the blocks, so that the ramps run too.
+        for (int block = 0; block < 4; ++block)
+        {
+            for (auto* processor : { &mono, &stereo })
+            {
+                setNormalised (*processor, paramSmooth, 0.2f * static_cast<float> (block));
+                setNormalised (*processor, paramTreble, 1.0f - 0.25f * static_cast<float> (block));
+                setNormalised (*processor, paramHpf, 0.1f + 0.2f * static_cast<float> (block));
+            }
+
+            auto monoBlock = alikeNoise (1, 1024, static_cast<unsigned> (block));
+            auto stereoBlock = alikeNoise (2, 1024, static_cast<unsigned> (block));
+            process (mono, monoBlock);
+            process (stereo, stereoBlock);
+
+            for (int i = 0; i < 1024; ++i)
+            {
+                ASSERT_EQ (monoBlock.getSample (0, i), stereoBlock.getSample (0, i)) << "block " << block << " sample " << i;
+                ASSERT_EQ (stereoBlock.getSample (1, i), stereoBlock.getSample (0, i)) << "block " << block << " sample " << i;
+            }
+
+            EXPECT_GT (monoBlock.getMagnitude (0, 0, 1024), 0.0f);
         }
     }
 }
@@ -230,6 +255,7 @@ TEST (HostContract, MonoAndStereoLayouts)
 TEST (HostContract, ParametersChangedFromAnotherThreadWhileAudioRuns)
 {
     HushlonAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 256);
     processor.prepareToPlay (48000.0, 256);
     std::atomic<bool> stop { false };
     std::atomic<int> changes { 0 };
@@ -247,23 +273,71 @@ TEST (HostContract, ParametersChangedFromAnotherThreadWhileAudioRuns)
         }
     });
 
+    // Whatever the automation does between and during blocks: the output stays finite and within
+    // what the largest Treble and Gain can make of the input, and the reported latency is the
+    // delay the audio has.
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (300);
-    auto allOutputFinite = true;
+    auto allOutputSound = true, latencyFollowsTheDelay = true;
     int blocks = 0;
 
     while (std::chrono::steady_clock::now() < end)
     {
         auto block = noiseBuffer (2, 256, static_cast<unsigned> (blocks++));
         process (processor, block);
-        allOutputFinite = allOutputFinite && allFinite (block);
+        allOutputSound = allOutputSound && allFinite (block) && block.getMagnitude (0, 256) < 16.0f;
+        latencyFollowsTheDelay = latencyFollowsTheDelay
+                                 && processor.getLatencySamples() == processor.getNoiseReducer().lookaheadLines[0].getDelay();
     }
 
     stop = true;
     automation.join();
 
-    EXPECT_TRUE (allOutputFinite);
+    EXPECT_TRUE (allOutputSound);
+    EXPECT_TRUE (latencyFollowsTheDelay);
     EXPECT_GT (changes.load(), 0);
     EXPECT_GT (blocks, 0);
+
+    // Once the automation stops, the processor settles on the last values, as it would have
+    // without the race. (Learn is pressed and released until a profile is in use.)
+    for (int attempt = 0; attempt < 3 && processor.learnState.load() != learnProcessing; ++attempt)
+        for (const auto learn : { 1.0f, 0.0f })
+        {
+            setNormalised (processor, paramLearn, learn);
+            auto block = noiseBuffer (2, 256, static_cast<unsigned> (blocks++));
+            process (processor, block);
+        }
+    ASSERT_EQ (processor.learnState.load(), learnProcessing);
+
+    const float finalValues[] { 0.3f, 0.2f, 0.4f, 0.5f, 0.6f, 0.7f, 1.0f, 0.8f, 0.0f, 0.45f };
+    for (int i = 0; i < numParameters; ++i)
+        setNormalised (processor, static_cast<ParameterIndex> (i), finalValues[i]);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto block = noiseBuffer (2, 256, static_cast<unsigned> (blocks++));
+        process (processor, block);
+    }
+
+    const auto& dsp = processor.getNoiseReducer();
+    const auto plain = [&finalValues] (ParameterIndex i)
+    {
+        const auto& row = parameterTable[static_cast<size_t> (i)];
+        return finalValues[i] * (row.maxValue - row.minValue) + row.minValue;
+    };
+
+    for (const auto i : { paramThreshold, paramAttack, paramRelease, paramSmooth, paramTreble, paramHpf, paramMix, paramGain })
+    {
+        EXPECT_EQ (processor.getParameterRamp (i).target, plain (i)) << i;
+        EXPECT_FALSE (processor.getParameterRamp (i).isRunning()) << i;
+    }
+
+    EXPECT_EQ (dsp.lastThreshold, plain (paramThreshold));
+    EXPECT_EQ (dsp.lastAttack, plain (paramAttack));
+    EXPECT_EQ (dsp.lastRelease, plain (paramRelease));
+    EXPECT_EQ (dsp.lastSmooth, plain (paramSmooth));
+    EXPECT_EQ (dsp.lastHpf, plain (paramHpf));
+    EXPECT_TRUE (dsp.lookaheadOn);
+    EXPECT_EQ (processor.getLatencySamples(), 960);
+    EXPECT_EQ (dsp.lookaheadLines[1].getDelay(), 960);
 }
 
 TEST (HostContract, ProcessingAllocatesNothing)

@@ -4,34 +4,74 @@
 
 namespace
 {
+// The ten rows written out here rather than read from the table, each with its normalised
+// default rounded to seven digits.
 struct HostParameterCase
 {
     ParameterIndex index;
     const char* id;
+    const char* name;
+    const char* unit;
+    int isDiscrete;
     float min;
     float max;
-    float normalisedDefault;
+    float plainDefault;
+    float roundedNormalisedDefault;
+    const char* description;
 };
 
 const HostParameterCase hostParameterCases[] {
-    { paramThreshold, "0Threshold", -1.0f, 1.0f, 0.5f },
-    { paramAttack, "1Attack", 0.1f, 800.0f, 0.01237655f },
-    { paramRelease, "2Release", 1.0f, 800.0f, 0.1239049f },
-    { paramSmooth, "3Smooth", 0.0f, 1.0f, 0.0f },
-    { paramTreble, "4Treble", 0.0f, 6.0f, 0.25f },
-    { paramHpf, "5HPF", 0.0f, 200.0f, 0.25f },
-    { paramLookahead, "6Lookahead", 0.0f, 1.0f, 1.0f },
-    { paramMix, "7Mix", 0.0f, 1.0f, 1.0f },
-    { paramLearn, "8Learn", 0.0f, 1.0f, 0.0f },
-    { paramGain, "9Gain", -12.0f, 12.0f, 0.5f },
+    { paramThreshold, "0Threshold", "Threshold", "%", 0, -1.0f, 1.0f, 0.0f, 0.5f,
+      "Threshold curve offset. A lower value means more reduction." },
+    { paramAttack, "1Attack", "Attack", "ms", 0, 0.1f, 800.0f, 10.0f, 0.01237655f,
+      "Reduction attack. The time it will take for the reducer to start working." },
+    { paramRelease, "2Release", "Release", "ms", 0, 1.0f, 800.0f, 100.0f, 0.1239049f,
+      "Reduction release. The time it will take for the reducer to stop working." },
+    { paramSmooth, "3Smooth", "Smooth", "%", 0, 0.0f, 1.0f, 0.0f, 0.0f,
+      "Controls the reduction intensity. A high value gives a smoother reduction." },
+    { paramTreble, "4Treble", "Treble", "dB", 0, 0.0f, 6.0f, 1.5f, 0.25f, "Boosts high frequencies." },
+    { paramHpf, "5HPF", "HPF", "Hz", 0, 0.0f, 200.0f, 50.0f, 0.25f, "Reduces low frequencies." },
+    { paramLookahead, "6Lookahead", "Lookahead", "", 1, 0.0f, 1.0f, 1.0f, 1.0f, "Lookahead on/off." },
+    { paramMix, "7Mix", "Mix", "%", 0, 0.0f, 1.0f, 1.0f, 1.0f, "Mix dry/wet signal." },
+    { paramLearn, "8Learn", "Learn", "", 1, 0.0f, 1.0f, 0.0f, 0.0f, "Learn description" },
+    { paramGain, "9Gain", "Gain", "dB", 0, -12.0f, 12.0f, 0.0f, 0.5f, "Output gain level." },
 };
+
+// (default - min) / (max - min) in single precision: the conversion every reader uses.
+float normalisedDefaultOf (const HostParameterCase& c)
+{
+    return (c.plainDefault - c.min) / (c.max - c.min);
+}
 } // namespace
+
+TEST (ParameterTable, RowsHoldTheirNamesRangesAndDefaults)
+{
+    for (const auto& c : hostParameterCases)
+    {
+        const auto& row = parameterTable[static_cast<size_t> (c.index)];
+        SCOPED_TRACE (c.name);
+
+        EXPECT_EQ (row.id, c.index);
+        EXPECT_STREQ (row.name, c.name);
+        EXPECT_STREQ (row.unit, c.unit);
+        EXPECT_STREQ (row.description, c.description);
+        EXPECT_EQ (row.isDiscrete, c.isDiscrete);
+        EXPECT_EQ (row.minValue, c.min);
+        EXPECT_EQ (row.maxValue, c.max);
+        EXPECT_EQ (row.defaultValue, c.plainDefault);
+    }
+}
 
 TEST (ParameterTable, NormalisedDefaultsAreExactFloats)
 {
     for (const auto& c : hostParameterCases)
-        EXPECT_FLOAT_EQ (parameterTable[static_cast<size_t> (c.index)].normalisedDefault(), c.normalisedDefault)
-            << parameterTable[static_cast<size_t> (c.index)].name;
+    {
+        const auto exact = normalisedDefaultOf (c);
+        EXPECT_EQ (parameterTable[static_cast<size_t> (c.index)].normalisedDefault(), exact) << c.name;
+
+        // The seven-digit values are that float, rounded.
+        EXPECT_NEAR (exact, c.roundedNormalisedDefault, 5.0e-7f * c.roundedNormalisedDefault) << c.name;
+    }
 }
 
 TEST (ParameterTable, PlainValuesAtTheRangeEnds)
@@ -75,7 +115,7 @@ TEST (HostParameters, IdsRangesAndDefaultsFollowTheTable)
         EXPECT_EQ (parameter->getParameterIndex(), c.index);
         EXPECT_EQ (parameter->getParameterID(), c.id);
         EXPECT_EQ (parameter->getVersionHint(), 1);
-        EXPECT_EQ (parameter->getName (100), parameterTable[static_cast<size_t> (c.index)].name);
+        EXPECT_EQ (parameter->getName (100), c.name);
         EXPECT_TRUE (parameter->getLabel().isEmpty()) << c.id;
         EXPECT_TRUE (parameter->isAutomatable());
         EXPECT_FALSE (parameter->isMetaParameter());
@@ -84,8 +124,8 @@ TEST (HostParameters, IdsRangesAndDefaultsFollowTheTable)
         EXPECT_EQ (parameter->range.interval, 0.0f);
         EXPECT_EQ (parameter->range.skew, 1.0f);
         const juce::AudioProcessorParameter& base = *parameter;
-        EXPECT_EQ (base.getValue(), parameterTable[static_cast<size_t> (c.index)].normalisedDefault()) << c.id;
-        EXPECT_FLOAT_EQ (base.getDefaultValue(), c.normalisedDefault) << c.id;
+        EXPECT_EQ (base.getValue(), normalisedDefaultOf (c)) << c.id;
+        EXPECT_EQ (base.getDefaultValue(), normalisedDefaultOf (c)) << c.id;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "processor/CrossoverBlock.h"
+#include "tests/processor/CrossoverFrequencies.h"
 #include "tests/processor/ProcessorTestSupport.h"
 
 using namespace processor_test;
@@ -56,20 +57,12 @@ std::vector<uint8_t> blobOf (HushlonAudioProcessor& processor)
 
 void putFloat (std::vector<uint8_t>& bytes, size_t offset, float value)
 {
-    uint32_t bits;
-    std::memcpy (&bits, &value, sizeof (bits));
-    for (size_t b = 0; b < 4; ++b)
-        bytes[offset + b] = static_cast<uint8_t> (bits >> (8 * b));
+    processor_test::putFloat (bytes.data(), offset, value);
 }
 
 float floatAt (const std::vector<uint8_t>& bytes, size_t offset)
 {
-    uint32_t bits = 0;
-    for (size_t b = 0; b < 4; ++b)
-        bits |= static_cast<uint32_t> (bytes[offset + b]) << (8 * b);
-    float value;
-    std::memcpy (&value, &bits, sizeof (value));
-    return value;
+    return processor_test::floatAt (bytes.data(), offset);
 }
 
 void restore (HushlonAudioProcessor& processor, const std::vector<uint8_t>& bytes)
@@ -249,6 +242,72 @@ TEST (ProcessorLearning, AMonoBufferLearnsFromItsOneChannel)
         for (size_t k = 0; k < 4; ++k)
             EXPECT_FLOAT_EQ (laneOf (fromMono.getNoiseReducer().noiseProfileDb[j], k),
                              laneOf (fromDual.getNoiseReducer().noiseProfileDb[j], k));
+}
+
+TEST (ProcessorLearning, TheThresholdFactorScalesEveryNewlyLearnedProfile)
+{
+    // Threshold has long settled (its ramp is over and the update has nothing new to apply) when
+    // a profile is learned again: the new profile still gets the factor (thr + 1) x 0.5 + 0.5.
+    for (const auto threshold : { -1.0f, -0.4f, 0.6f })
+    {
+        HushlonAudioProcessor processor;
+        setPlain (processor, paramThreshold, threshold);
+        learnFrom (processor, noiseBuffer (2, 512, 1, 0.01f));
+        auto settle = noiseBuffer (2, 1024, 2, 0.01f);
+        process (processor, settle);
+        ASSERT_FALSE (processor.getParameterRamp (paramThreshold).isRunning());
+
+        learnFrom (processor, noiseBuffer (2, 512, 3, 0.2f));
+        ASSERT_EQ (processor.learnState.load(), learnProcessing);
+
+        const auto thr = processor.getParameters()[paramThreshold]->getValue() * 2.0f - 1.0f;
+        const auto factor = (thr + 1.0f) * 0.5f + 0.5f;
+        const auto& dsp = processor.getNoiseReducer();
+
+        for (size_t j = 0; j < 4; ++j)
+            for (size_t k = 0; k < 4; ++k)
+            {
+                const auto expected = laneOf (dsp.noiseProfileDb[j], k) * factor;
+                EXPECT_EQ (laneOf (dsp.bandGroups[j].threshold, k), expected) << threshold << " band " << 4 * k + j;
+                EXPECT_EQ (laneOf (dsp.bandGroups[j].kneeLow, k), expected - 4.0f);
+                EXPECT_EQ (laneOf (dsp.bandGroups[j].kneeHigh, k), expected + 4.0f);
+            }
+    }
+}
+
+TEST (ProcessorLearning, AReleaseSeenOutsideLearningStartsLearning)
+{
+    // Learn is held when a state with a profile is restored (a host reloading while the button is
+    // down): the release then finds the processor applying the profile, or already processing.
+    for (const auto releasedByTheRestore : { true, false })
+    {
+        HushlonAudioProcessor processor;
+        setNormalised (processor, paramLearn, 1.0f);
+        auto pressBlock = noiseBuffer (2, 256, 1);
+        process (processor, pressBlock);
+        ASSERT_EQ (processor.learnState.load(), learnLearning);
+
+        auto bytes = profileBlob (-50.0f);
+        putFloat (bytes, 125 + 4 * paramLearn, releasedByTheRestore ? 0.0f : 1.0f);
+        restore (processor, bytes);
+        ASSERT_EQ (processor.learnState.load(), learnApplyProfile);
+
+        if (! releasedByTheRestore)
+        {
+            auto held = noiseBuffer (2, 256, 2);
+            process (processor, held);
+            ASSERT_EQ (processor.learnState.load(), learnProcessing);
+            setNormalised (processor, paramLearn, 0.0f);
+        }
+
+        auto releaseBlock = noiseBuffer (2, 256, 3);
+        process (processor, releaseBlock);
+
+        EXPECT_EQ (processor.learnState.load(), learnLearning) << releasedByTheRestore;
+        for (const auto& level : processor.getNoiseReducer().noiseProfileDb)
+            for (size_t k = 0; k < 4; ++k)
+                EXPECT_EQ (laneOf (level, k), 0.0f) << releasedByTheRestore;
+    }
 }
 
 //==============================================================================
@@ -540,6 +599,53 @@ TEST (ProcessorBlocks, ExtraOutputChannelsAndEmptyBlocks)
     EXPECT_EQ (processor.learnState.load(), learnProcessing);
 }
 
+TEST (ProcessorBlocks, EachBlockTellsTheEditorTheTimeAndWhetherTheHostPlays)
+{
+    struct PlayHead : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override { return position; }
+        juce::Optional<PositionInfo> position;
+    };
+
+    PlayHead stopped, playing, withoutPosition;
+    stopped.position = juce::AudioPlayHead::PositionInfo();
+    juce::AudioPlayHead::PositionInfo rolling;
+    rolling.setIsPlaying (true);
+    playing.position = rolling;
+
+    struct Case { juce::AudioPlayHead* head; bool isPlaying; };
+    const Case cases[] { { nullptr, false }, { &withoutPosition, false }, { &stopped, false }, { &playing, true },
+                         { &stopped, false } };
+
+    HushlonAudioProcessor processor;
+    for (const auto& c : cases)
+    {
+        processor.setPlayHead (c.head);
+        processor.hostIsPlaying = ! c.isPlaying;
+        processor.lastProcessTimeMs = 0;
+
+        const auto before = juce::Time::currentTimeMillis();
+        auto block = noiseBuffer (2, 64, 1);
+        process (processor, block);
+        const auto after = juce::Time::currentTimeMillis();
+
+        EXPECT_EQ (processor.hostIsPlaying.load(), c.isPlaying);
+        EXPECT_GE (processor.lastProcessTimeMs.load(), before);
+        EXPECT_LE (processor.lastProcessTimeMs.load(), after);
+    }
+
+    // The bypassed path leaves both alone, so that the editor sees the audio stop.
+    processor.setPlayHead (&playing);
+    processor.hostIsPlaying = false;
+    processor.lastProcessTimeMs = 1234;
+    juce::MidiBuffer midi;
+    auto bypassed = noiseBuffer (2, 64, 2);
+    processor.processBlockBypassed (bypassed, midi);
+    EXPECT_FALSE (processor.hostIsPlaying.load());
+    EXPECT_EQ (processor.lastProcessTimeMs.load(), 1234);
+    processor.setPlayHead (nullptr);
+}
+
 //==============================================================================
 TEST (ProcessorState, FreshProcessorWritesTheDefaults)
 {
@@ -554,13 +660,19 @@ TEST (ProcessorState, FreshProcessorWritesTheDefaults)
     for (size_t i = 1; i <= 64; ++i)
         EXPECT_EQ (bytes[i], 0) << i;
     for (size_t i = 0; i < 15; ++i)
-        EXPECT_EQ (floatAt (bytes, 65 + 4 * i), HushlonAudioProcessor::defaultCrossoverFrequencies[i]);
+        EXPECT_EQ (floatAt (bytes, 65 + 4 * i), crossover_test::frequencies[i]) << i;
 
-    const float defaults[] { 0.5f, 0.01237655f, 0.1239049f, 0.0f, 0.25f, 0.25f, 1.0f, 1.0f, 0.0f };
+    // (default - min) / (max - min) of Threshold to Learn: 0.5, 0.01237655, 0.1239049, 0, 0.25,
+    // 0.25, 1, 1, 0 to seven digits.
+    const float defaults[] { (0.0f + 1.0f) / 2.0f, (10.0f - 0.1f) / (800.0f - 0.1f), (100.0f - 1.0f) / (800.0f - 1.0f),
+                             0.0f, 1.5f / 6.0f, 50.0f / 200.0f, 1.0f, 1.0f, 0.0f };
     for (size_t i = 0; i < 9; ++i)
-        EXPECT_FLOAT_EQ (floatAt (bytes, 125 + 4 * i), defaults[i]) << i;
+        EXPECT_EQ (floatAt (bytes, 125 + 4 * i), defaults[i]) << i;
     EXPECT_EQ (bytes[161], 0);
     EXPECT_EQ (floatAt (bytes, 162), 0.5f);
+
+    for (size_t i = 0; i < 15; ++i)
+        EXPECT_EQ (processor.getCrossoverFrequencies()[i], crossover_test::frequencies[i]) << i;
 }
 
 TEST (ProcessorState, ProfileFlagFollowsTheLearnState)

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -63,6 +65,27 @@ inline juce::MemoryBlock stateOf (HushlonAudioProcessor& processor)
     juce::MemoryBlock block;
     processor.getStateInformation (block);
     return block;
+}
+
+// A float stored little-endian at `offset` in a state blob, and the same for writing one.
+inline float floatAt (const void* data, size_t offset)
+{
+    const auto* bytes = static_cast<const uint8_t*> (data) + offset;
+    uint32_t bits = 0;
+    for (size_t b = 0; b < 4; ++b)
+        bits |= static_cast<uint32_t> (bytes[b]) << (8 * b);
+    float value;
+    std::memcpy (&value, &bits, sizeof (value));
+    return value;
+}
+
+inline void putFloat (void* data, size_t offset, float value)
+{
+    auto* bytes = static_cast<uint8_t*> (data) + offset;
+    uint32_t bits;
+    std::memcpy (&bits, &value, sizeof (bits));
+    for (size_t b = 0; b < 4; ++b)
+        bytes[b] = static_cast<uint8_t> (bits >> (8 * b));
 }
 
 inline float laneOf (const Float4& v, size_t lane) { return v.lane (static_cast<int> (lane)); }
