@@ -668,7 +668,8 @@ bool HushlonAudioProcessor::hasEditor() const { return true; }
 int HushlonAudioProcessor::getNumPrograms() { return 1; }
 int HushlonAudioProcessor::getCurrentProgram() { return 0; }
 void HushlonAudioProcessor::setCurrentProgram (int) {}
-const juce::String HushlonAudioProcessor::getProgramName (int) { return {}; }
+// Hosts show the one program by this name; VST3 validation refuses a nameless one.
+const juce::String HushlonAudioProcessor::getProgramName (int) { return "Default"; }
 void HushlonAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 ProcessorState HushlonAudioProcessor::captureState()

@@ -34,9 +34,22 @@ TEST (HushlonAudioProcessor, StartsWithoutProfileAndWithDefaults)
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_TRUE (processor.hasEditor());
+}
+
+// Hosts list the one program by its name (VST3's program list, LV2's generated preset); a
+// nameless one fails VST3 validation.
+TEST (HushlonAudioProcessor, HasOneProgramNamedDefault)
+{
+    HushlonAudioProcessor processor;
+
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_EQ (processor.getProgramName (0), "Default");
+
+    processor.setCurrentProgram (0);
+    processor.changeProgramName (0, "Renamed");
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), "Default");
 }
 
 TEST (HushlonAudioProcessor, DeclaresOneStereoBusEachWay)
