@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -27,15 +30,19 @@ Usage:
   hushlon-plugin-host --help
 
 Loading a plug-in prints its description, its buses, its parameters (index, ID as the format
-reports it, name, plain range and default, normalised default) and its latency in samples:
+reports it, name, plain range and default, normalised default), its programs and its latency
+in samples:
 without rendering, after one block of silence (LV2 reports latency only from processing);
 when rendering, as it stands after the render.
 
   --vst3 BUNDLE        the .vst3 bundle, e.g. build/Hushlon_artefacts/Release/VST3/Hushlon.vst3
   --lv2 URI            the plug-in's URI, e.g. urn:ormwick:hushlon
-  --lv2-path DIRS      folders holding .lv2 bundles, separated by ':' or ';', searched
-                       recursively (default: $LV2_PATH); ~/.lv2, /usr/lib/lv2 and
-                       /usr/local/lib/lv2 are always searched
+  --lv2-path DIRS      folders holding .lv2 bundles, separated by ':' or ';' (default:
+                       $LV2_PATH); only these are searched. JUCE's LV2 hosting reads ~/.lv2,
+                       /usr/lib/lv2 and /usr/local/lib/lv2 when it starts, so a copy of the
+                       plug-in installed there would be found first: the host then refuses to
+                       run. What the LV2 library says about other plug-ins while it reads
+                       those folders is shown on the standard output, marked "lilv:".
 
 Render options (rendering happens when --input and --output are both given):
   --input FILE         audio file to process (WAV or AIFF); the plug-in runs at its rate,
@@ -321,6 +328,116 @@ void analyse (const Options& options)
 }
 
 //==============================================================================
+// Sends everything written to the standard error output to a temporary file while it lives, so
+// that what a library prints there can be looked at before it is shown.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture()
+    {
+        std::fflush (stderr);
+
+        if (file != nullptr)
+            saved = dup (STDERR_FILENO);
+
+        if (saved >= 0 && dup2 (fileno (file), STDERR_FILENO) < 0)
+        {
+            close (saved);
+            saved = -1;
+        }
+    }
+
+    ~StandardErrorCapture()
+    {
+        restore();
+
+        if (file != nullptr)
+            std::fclose (file);
+    }
+
+    // Ends the capture and returns what was written meanwhile.
+    juce::String finish()
+    {
+        restore();
+
+        if (file == nullptr)
+            return {};
+
+        juce::MemoryOutputStream text;
+        std::rewind (file);
+        char chunk[4096];
+
+        for (auto n = std::fread (chunk, 1, sizeof (chunk), file); n > 0; n = std::fread (chunk, 1, sizeof (chunk), file))
+            text.write (chunk, n);
+
+        return text.toUTF8();
+    }
+
+private:
+    void restore()
+    {
+        if (saved < 0)
+            return;
+
+        std::fflush (stderr);
+        dup2 (saved, STDERR_FILENO);
+        close (saved);
+        saved = -1;
+    }
+
+    std::FILE* file = std::tmpfile();
+    int saved = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (StandardErrorCapture)
+};
+
+// Sorts what the LV2 library said while JUCE read the system's LV2 folders and the given ones.
+// A message that names the plug-in under test or a given folder is this run's business and
+// fails it: lilv keeps the first copy of a URI it finds, for instance, so a copy in ~/.lv2 would
+// hide the one under test. Messages about other plug-ins, and lilv's notice that it read the
+// same bundle again (a given folder that is also a system folder), are only shown, on the
+// standard output.
+void judgeLv2Messages (const juce::String& messages, const juce::String& uri, const juce::FileSearchPath& folders)
+{
+    // One message may take several lines: "f(): warning: Duplicate plugin <...>" goes on with
+    // "f(): warning: ... found in ..." lines.
+    juce::StringArray grouped;
+
+    for (const auto& line : juce::StringArray::fromLines (messages))
+    {
+        if (line.trim().isEmpty())
+            continue;
+
+        const auto text = line.fromFirstOccurrenceOf (": ", false, false).fromFirstOccurrenceOf (": ", false, false);
+
+        if (text.startsWith ("...") && ! grouped.isEmpty())
+            grouped.getReference (grouped.size() - 1) << "\n" << line;
+        else
+            grouped.add (line);
+    }
+
+    juce::StringArray ours;
+
+    for (const auto& message : grouped)
+    {
+        auto mentionsOurs = message.contains ("<" + uri + ">");
+
+        for (int i = 0; i < folders.getNumPaths() && ! mentionsOurs; ++i)
+            mentionsOurs = message.contains (folders[i].getFullPathName());
+
+        if (mentionsOurs && ! message.contains ("Reloading plugin <"))
+            ours.add (message);
+        else
+            for (const auto& line : juce::StringArray::fromLines (message))
+                std::cout << "lilv: " << toStd (line) << "\n";
+    }
+
+    if (! ours.isEmpty())
+        throw HostError (toStd ("cannot load the LV2 plug-in " + uri + " from " + folders.toString()
+                                + ": the LV2 library reports\n" + ours.joinIntoString ("\n")));
+}
+
+//==============================================================================
 struct LoadedPlugin
 {
     juce::PluginDescription description;
@@ -332,27 +449,22 @@ LoadedPlugin loadPlugin (juce::AudioPluginFormatManager& manager, const Options&
     const auto isVst3 = options.vst3Bundle.isNotEmpty();
     const auto formatName = isVst3 ? juce::VST3PluginFormat::getFormatName() : juce::LV2PluginFormat::getFormatName();
 
-    juce::AudioPluginFormat* format = nullptr;
-
-    for (auto* candidate : manager.getFormats())
-        if (candidate->getName() == formatName)
-            format = candidate;
-
-    if (format == nullptr)
-        throw HostError (toStd ("this host was built without " + formatName + " hosting"));
-
     juce::OwnedArray<juce::PluginDescription> found;
     juce::String where;
 
+    // Only the format asked for is added: JUCE's LV2 hosting reads every bundle in the system's
+    // LV2 folders as soon as it is created.
     if (isVst3)
     {
+        manager.addFormat (new juce::VST3PluginFormat());
+
         const auto bundle = juce::File::getCurrentWorkingDirectory().getChildFile (options.vst3Bundle);
         where = bundle.getFullPathName();
 
         if (! bundle.exists())
             throw HostError (toStd ("cannot load the VST3 plug-in: " + where + " does not exist"));
 
-        format->findAllTypesForFile (found, where);
+        manager.getFormat (0)->findAllTypesForFile (found, where);
     }
     else
     {
@@ -364,11 +476,19 @@ LoadedPlugin loadPlugin (juce::AudioPluginFormatManager& manager, const Options&
             if (path.trim().isNotEmpty())
                 searchPath.add (juce::File::getCurrentWorkingDirectory().getChildFile (path.trim()));
 
-        searchPath.addPath (format->getDefaultLocationsToSearch());
+        if (searchPath.getNumPaths() == 0)
+            throw UsageError ("--lv2 needs --lv2-path or $LV2_PATH: the folders to search");
+
         where = options.lv2Uri + " in " + searchPath.toString();
 
-        format->searchPathsForPlugins (searchPath, true);
-        format->findAllTypesForFile (found, options.lv2Uri);
+        // lilv reports on every bundle it reads; the system's folders are not searched a second
+        // time, which would only make it reload their plug-ins.
+        StandardErrorCapture lilvMessages;
+        manager.addFormat (new juce::LV2PluginFormat());
+        manager.getFormat (0)->searchPathsForPlugins (searchPath, true);
+        judgeLv2Messages (lilvMessages.finish(), options.lv2Uri, searchPath);
+
+        manager.getFormat (0)->findAllTypesForFile (found, options.lv2Uri);
     }
 
     if (found.isEmpty())
@@ -451,6 +571,11 @@ void printPlugin (const LoadedPlugin& plugin)
                   << (parameter == processor.getBypassParameter() ? " (host bypass)" : "") << "\n";
     }
 
+    const auto numPrograms = processor.getNumPrograms();
+    std::cout << "Programs: " << numPrograms << "\n";
+
+    for (int i = 0; i < numPrograms; ++i)
+        std::cout << "  [" << i << "] \"" << toStd (processor.getProgramName (i)) << "\"\n";
 }
 
 void printLatency (const juce::AudioProcessor& processor, double rate, const char* when)
@@ -591,7 +716,6 @@ void runPlugin (Options& options)
     }
 
     juce::AudioPluginFormatManager pluginFormats;
-    pluginFormats.addDefaultFormats();
 
     auto plugin = loadPlugin (pluginFormats, options, rate, options.blockSize);
     auto& processor = *plugin.instance;
