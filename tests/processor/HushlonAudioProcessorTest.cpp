@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "processor/HushlonAudioProcessor.h"
+#include "tests/processor/AllocationCounter.h"
+#include "tests/processor/ProcessorTestSupport.h"
+
+using namespace processor_test;
 
 namespace
 {
@@ -98,4 +104,48 @@ TEST (HushlonAudioProcessor, AaxIdsForMonoAndStereo)
     juce::AudioProcessor& base = processor;
     EXPECT_EQ (processor.getAAXPluginIDForMainBusConfig (stereo, stereo, true),
                base.juce::AudioProcessor::getAAXPluginIDForMainBusConfig (stereo, stereo, true));
+}
+
+// The render thread gives no memory back either: free can take the allocator's lock, and a block
+// freed there was allocated somewhere it should not have been.
+TEST (HushlonAudioProcessor, ProcessingFreesNothing)
+{
+    if (! allocation_counter::available())
+        GTEST_SKIP() << "allocations are not counted under AddressSanitizer or ThreadSanitizer";
+
+    HushlonAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 256);
+    processor.prepareToPlay (48000.0, 256);
+
+    const std::pair<const char*, std::function<void()>> steps[] {
+        { "no profile", [] {} },
+        { "learn pressed", [&] { setNormalised (processor, paramLearn, 1.0f); } },
+        { "learning", [] {} },
+        { "learn released", [&] { setNormalised (processor, paramLearn, 0.0f); } },
+        { "every setting moved", [&]
+          {
+              for (int i = 0; i < numParameters; ++i)
+                  if (i != paramLearn)
+                      setNormalised (processor, static_cast<ParameterIndex> (i), 0.2f);
+          } },
+        { "rate change", [&] { processor.setRateAndBufferSizeDetails (96000.0, 256); } },
+    };
+
+    juce::MidiBuffer midi;
+    unsigned seed = 0;
+
+    for (const auto& [what, change] : steps)
+    {
+        change();
+        auto block = noiseBuffer (2, 256, ++seed);
+        auto bypassed = noiseBuffer (2, 256, ++seed);
+
+        allocation_counter::start();
+        processor.processBlock (block, midi);
+        processor.processBlockBypassed (bypassed, midi);
+        const auto allocations = allocation_counter::stop();
+
+        EXPECT_EQ (allocations, 0) << what;
+        EXPECT_EQ (allocation_counter::frees(), 0) << what;
+    }
 }
