@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <random>
+#include <set>
+#include <thread>
 
 #include "processor/HushlonAudioProcessor.h"
 #include "tests/processor/AllocationCounter.h"
@@ -148,4 +153,79 @@ TEST (HushlonAudioProcessor, ProcessingFreesNothing)
         EXPECT_EQ (allocations, 0) << what;
         EXPECT_EQ (allocation_counter::frees(), 0) << what;
     }
+}
+
+// What a host does from its other threads while the render thread processes under the callback
+// lock, as the wrappers do: automation (the Lookahead switch among it, so that the latency
+// changes), the latency query that follows, state saved and restored, and the fields the editor
+// reads. Under ThreadSanitizer (scripts/tsan.sh) this shows any access the threads do not
+// hand over safely.
+TEST (HushlonAudioProcessor, HostThreadsAroundTheRenderThread)
+{
+    HushlonAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 256);
+    processor.prepareToPlay (48000.0, 256);
+    learnFrom (processor, noiseBuffer (2, 2048, 1, 0.05f));
+    const auto saved = stateOf (processor);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+
+    std::thread render ([&]
+    {
+        juce::MidiBuffer midi;
+        auto block = noiseBuffer (2, 256, 2);
+
+        while (! stop.load())
+        {
+            const juce::ScopedLock lock (processor.getCallbackLock());
+            processor.processBlock (block, midi);
+            ++blocks;
+        }
+    });
+
+    std::thread automation ([&]
+    {
+        std::mt19937 rng (3);
+        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+
+        for (int step = 0; ! stop.load(); ++step)
+        {
+            setNormalised (processor, paramLookahead, step % 2 == 0 ? 0.0f : 1.0f);
+            setNormalised (processor, paramThreshold, unit (rng));
+            setNormalised (processor, paramLearn, step % 7 == 0 ? 1.0f : 0.0f);
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
+
+    std::set<int> latencies;
+    int restores = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (300);
+
+    while (std::chrono::steady_clock::now() < end || blocks.load() < 100)
+    {
+        latencies.insert (processor.getLatencySamples());
+
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        EXPECT_EQ (state.getSize(), saved.getSize());
+
+        processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        ++restores;
+
+        EXPECT_GE (processor.learnState.load(), learnNoProfile);
+        EXPECT_GT (processor.lastProcessTimeMs.load(), 0);
+    }
+
+    stop = true;
+    automation.join();
+    render.join();
+
+    // The Lookahead switch reached the latency while the threads ran.
+    EXPECT_TRUE (latencies.count (0) == 1 && latencies.size() >= 2) << latencies.size();
+    EXPECT_GT (restores, 0);
+
+    auto block = noiseBuffer (2, 256, 4);
+    process (processor, block);
+    EXPECT_TRUE (allFinite (block));
 }
