@@ -3,9 +3,11 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "processor/HushlonAudioProcessor.h"
 #include "tests/processor/AllocationCounter.h"
@@ -228,4 +230,62 @@ TEST (HushlonAudioProcessor, HostThreadsAroundTheRenderThread)
     auto block = noiseBuffer (2, 256, 4);
     process (processor, block);
     EXPECT_TRUE (allFinite (block));
+}
+
+// JUCE's LV2 wrapper publishes a parameter's value to the host only when its processor listener
+// hears of a change; a new instance must tell it every value once, as it stands, when the
+// wrapper prepares it. No other format hears anything: to a VST3 host that would be the user
+// moving every parameter, written as automation.
+TEST (HushlonAudioProcessor, PreparedAsAnLv2ItTellsTheWrapperEveryCurrentValue)
+{
+    struct Heard final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { values[index] = value; ++changes; }
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++gestures; }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++gestures; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        std::map<int, float> values;
+        int changes = 0, gestures = 0;
+    };
+
+    using Wrapper = juce::AudioProcessor::WrapperType;
+
+    for (const auto wrapper : { Wrapper::wrapperType_LV2, Wrapper::wrapperType_VST3, Wrapper::wrapperType_Standalone,
+                                Wrapper::wrapperType_AudioUnit, Wrapper::wrapperType_Undefined })
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
+        HushlonAudioProcessor processor;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (Wrapper::wrapperType_Undefined);
+        ASSERT_EQ (processor.wrapperType, wrapper);
+
+        // Values that are not the defaults, set without telling anyone.
+        std::vector<float> current;
+        for (auto* parameter : processor.getParameters())
+        {
+            parameter->setValue (0.05f + 0.09f * static_cast<float> (current.size()));
+            current.push_back (parameter->getValue());
+            ASSERT_NE (current.back(), parameter->getDefaultValue());
+        }
+
+        Heard heard;
+        processor.addListener (&heard);
+        processor.setRateAndBufferSizeDetails (48000.0, 256);
+        processor.prepareToPlay (48000.0, 256);
+        processor.removeListener (&heard);
+
+        const auto name = juce::AudioProcessor::getWrapperTypeDescription (wrapper);
+        EXPECT_EQ (heard.gestures, 0) << name;
+
+        if (wrapper == Wrapper::wrapperType_LV2)
+        {
+            EXPECT_EQ (heard.changes, numParameters) << name;
+            for (int i = 0; i < numParameters; ++i)
+                EXPECT_EQ (heard.values[i], current[static_cast<size_t> (i)]) << name << " " << i;
+        }
+        else
+        {
+            EXPECT_EQ (heard.changes, 0) << name;
+        }
+    }
 }

@@ -1,7 +1,11 @@
 # Runs the plug-in host for one CTest case and checks what it printed and wrote.
 #
-#   -DHOST=<host executable> -DMODE=generate|info|render|fail -DARGS=<arguments, '|' separated>
+#   -DHOST=<host executable> -DMODE=generate|info|startup|render|fail|reduction
+#   -DARGS=<arguments, '|' separated>
 #   generate: -DWORK=<folder> [-DEXTRA_ARGS=... -DMORE_ARGS=...: further runs' arguments]
+#   info:     the description: buses, parameters, programs, what the plug-in reported while it
+#             was prepared and in its first block, latency
+#   startup:  ARGS start the LV2 with --lv2-startup: every parameter reported at its default
 #   render:   -DINPUT=<input WAV> -DOUTPUT=<output WAV>
 #             [-DCHANGES=<key>=<parameter name>=<value>@<seconds>@<first sample of its block>|...]
 #   fail:     -DEXPECT=<regular expression the error output must match>
@@ -116,7 +120,28 @@ function(check_description text)
         expect_match("${text}" "\nPrograms: 1\n  \\[0\\] \"Default\"\n" "the one program, named \"Default\"")
     endif()
 
+    # The plug-in tells an LV2 host every value in its first block: JUCE's LV2 hosting has
+    # restored a state into the instance it prepared. (JUCE's VST3 hosting does not connect the
+    # plug-in's controller before it prepares it, so what a VST3 plug-in would tell a host there
+    # is not seen here; the unit tests check that it tells nothing.)
+    if("${text}" MATCHES "Plug-in: Hushlon \\(LV2\\)")
+        expect_reports("${text}" "while prepared and in its first block" "\\[[0-9]+\\] ")
+    endif()
+
     expect_match("${text}" "\nLatency: [0-9]+ samples at [0-9.]+ Hz\n" "the latency")
+endfunction()
+
+# Every parameter reported once, at its default: "<prefix>\"<name>\" = <default>" lines.
+function(expect_reports text when prefix)
+    list(LENGTH expected_parameters count)
+    expect_match("${text}" "\nReported by the plug-in ${when}: ${count}\n" "${count} values reported ${when}")
+    foreach(row IN LISTS expected_parameters)
+        string(REPLACE "|" ";" row "${row}")
+        list(GET row 1 name)
+        list(GET row 4 default)
+        string(REPLACE "." "\\." default "${default}")
+        expect_match("${text}" "\n  ${prefix}\"${name}\" = ${default}[ \n]" "${name} reported ${when} at ${default}")
+    endforeach()
 endfunction()
 
 if(MODE STREQUAL "generate")
@@ -132,6 +157,11 @@ elseif(MODE STREQUAL "info")
     run_host(run "${ARGS}")
     expect_success(run)
     check_description("${run_out}")
+
+elseif(MODE STREQUAL "startup")
+    run_host(run "${ARGS}")
+    expect_success(run)
+    expect_reports("${run_out}" "at start-up" "")
 
 elseif(MODE STREQUAL "render")
     file(REMOVE "${OUTPUT}")

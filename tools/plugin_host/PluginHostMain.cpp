@@ -11,12 +11,15 @@
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
 #include <unistd.h>
+
+#include "Lv2StartUp.h"
 
 namespace
 {
@@ -25,13 +28,15 @@ const char* const usageText = R"(hushlon-plugin-host: loads a built VST3 or LV2 
 Usage:
   hushlon-plugin-host --vst3 BUNDLE [render options]
   hushlon-plugin-host --lv2 URI [--lv2-path DIRS] [render options]
+  hushlon-plugin-host --lv2 URI [--lv2-path DIRS] --lv2-startup [--rate HZ] [--block-size N]
   hushlon-plugin-host --generate-noise FILE [--seconds S] [--rate HZ] [--channels N]
   hushlon-plugin-host --analyse FILE
   hushlon-plugin-host --help
 
 Loading a plug-in prints its description, its buses, its parameters (index, ID as the format
-reports it, name, plain range and default, normalised default), its programs and its latency
-in samples:
+reports it, name, plain range and default, normalised default), its programs, the parameter
+values and gestures the plug-in reported to the host while it was prepared and in its first
+block (without rendering), and its latency in samples:
 without rendering, after one block of silence (LV2 reports latency only from processing);
 when rendering, as it stands after the render.
 
@@ -43,6 +48,11 @@ when rendering, as it stands after the render.
                        plug-in installed there would be found first: the host then refuses to
                        run. What the LV2 library says about other plug-ins while it reads
                        those folders is shown on the standard output, marked "lilv:".
+
+  --lv2-startup        instead of JUCE's hosting, which restores a saved state into every
+                       instance it prepares, start the LV2 as a host starts a new instance:
+                       instantiate, activate, run one block of silence, and list the parameter
+                       values the plug-in reports (patch:Set) without any state restored
 
 Render options (rendering happens when --input and --output are both given):
   --input FILE         audio file to process (WAV or AIFF); the plug-in runs at its rate,
@@ -159,6 +169,7 @@ struct Options
     double seconds = 1.0;
     int channels = 2;
     bool help = false;
+    bool lv2StartUp = false;
     std::vector<ParameterChange> changes;
 };
 
@@ -183,6 +194,7 @@ Options parseOptions (const juce::StringArray& args)
         else if (option == "--vst3")                             options.vst3Bundle = next();
         else if (option == "--lv2")                              options.lv2Uri = next();
         else if (option == "--lv2-path")                         options.lv2Path = next();
+        else if (option == "--lv2-startup")                      options.lv2StartUp = true;
         else if (option == "--input")                            options.input = cwd.getChildFile (next());
         else if (option == "--output")                           options.output = cwd.getChildFile (next());
         else if (option == "--generate-noise")                   options.noiseFile = cwd.getChildFile (next());
@@ -218,6 +230,9 @@ Options parseOptions (const juce::StringArray& args)
 
     if ((options.input != juce::File()) != (options.output != juce::File()))
         throw UsageError ("--input and --output go together");
+
+    if (options.lv2StartUp && (options.lv2Uri.isEmpty() || options.input != juce::File() || ! options.changes.empty()))
+        throw UsageError ("--lv2-startup goes with --lv2 and neither renders nor sets parameters");
 
     return options;
 }
@@ -437,6 +452,23 @@ void judgeLv2Messages (const juce::String& messages, const juce::String& uri, co
                                 + ": the LV2 library reports\n" + ours.joinIntoString ("\n")));
 }
 
+// The folders given with --lv2-path, else those of $LV2_PATH.
+juce::FileSearchPath lv2SearchPath (const Options& options)
+{
+    const auto paths = options.lv2Path.isNotEmpty() ? options.lv2Path
+                                                    : juce::SystemStats::getEnvironmentVariable ("LV2_PATH", {});
+    juce::FileSearchPath searchPath;
+
+    for (const auto& path : juce::StringArray::fromTokens (paths, ":;", {}))
+        if (path.trim().isNotEmpty())
+            searchPath.add (juce::File::getCurrentWorkingDirectory().getChildFile (path.trim()));
+
+    if (searchPath.getNumPaths() == 0)
+        throw UsageError ("--lv2 needs --lv2-path or $LV2_PATH: the folders to search");
+
+    return searchPath;
+}
+
 //==============================================================================
 struct LoadedPlugin
 {
@@ -468,16 +500,7 @@ LoadedPlugin loadPlugin (juce::AudioPluginFormatManager& manager, const Options&
     }
     else
     {
-        auto paths = options.lv2Path.isNotEmpty() ? options.lv2Path
-                                                  : juce::SystemStats::getEnvironmentVariable ("LV2_PATH", {});
-        juce::FileSearchPath searchPath;
-
-        for (const auto& path : juce::StringArray::fromTokens (paths, ":;", {}))
-            if (path.trim().isNotEmpty())
-                searchPath.add (juce::File::getCurrentWorkingDirectory().getChildFile (path.trim()));
-
-        if (searchPath.getNumPaths() == 0)
-            throw UsageError ("--lv2 needs --lv2-path or $LV2_PATH: the folders to search");
+        const auto searchPath = lv2SearchPath (options);
 
         where = options.lv2Uri + " in " + searchPath.toString();
 
@@ -600,6 +623,67 @@ void processSilentBlock (juce::AudioProcessor& processor, int blockSize)
     silence.clear();
     juce::MidiBuffer midi;
     processor.processBlock (silence, midi);
+}
+
+// What the plug-in tells the host about its own parameters while this lives: value changes (the
+// values an LV2 host shows; to a VST3 host what it records as automation) and gestures. The
+// format's bypass parameter is the host's own and is left out.
+class ParameterReports : private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit ParameterReports (juce::AudioProcessor& processorToWatch) : processor (processorToWatch)
+    {
+        for (auto* parameter : processor.getParameters())
+            if (parameter != processor.getBypassParameter())
+                parameter->addListener (this);
+    }
+
+    ~ParameterReports() override
+    {
+        for (auto* parameter : processor.getParameters())
+            if (parameter != processor.getBypassParameter())
+                parameter->removeListener (this);
+    }
+
+    void print (const char* when) const
+    {
+        std::cout << "Reported by the plug-in " << when << ": " << values.size() << "\n";
+
+        for (const auto& [index, value] : values)
+        {
+            const auto* parameter = processor.getParameters()[index];
+            std::cout << "  [" << index << "] \"" << toStd (parameter->getName (256)) << "\" = "
+                      << plainValue (*parameter, value) << "\n";
+        }
+
+        std::cout << "Gestures from the plug-in " << when << ": " << gestures << "\n";
+    }
+
+private:
+    void parameterValueChanged (int index, float value) override { values[index] = value; }
+    void parameterGestureChanged (int, bool) override { ++gestures; }
+
+    juce::AudioProcessor& processor;
+    std::map<int, float> values;
+    int gestures = 0;
+};
+
+void printLv2StartUp (const Options& options)
+{
+    const auto searchPath = lv2SearchPath (options);
+    juce::StringArray folders;
+
+    for (int i = 0; i < searchPath.getNumPaths(); ++i)
+        folders.add (searchPath[i].getFullPathName());
+
+    const auto report = runLv2StartUp (options.lv2Uri, folders, options.rate, options.blockSize);
+
+    std::cout << "Plug-in: " << toStd (options.lv2Uri) << " (LV2, a new instance, no state restored)\n"
+              << "Reported by the plug-in at start-up: " << report.values.size() << "\n";
+
+    for (const auto& reported : report.values)
+        std::cout << "  \"" << toStd (reported.label) << "\" = " << formatNumber (static_cast<double> (reported.value))
+                  << " (" << toStd (reported.property) << ")\n";
 }
 
 //==============================================================================
@@ -753,6 +837,12 @@ void runPlugin (Options& options)
                                         + "-channel input and output"));
         }
 
+        // Without rendering, what the plug-in tells the host from its preparation on is listed.
+        std::unique_ptr<ParameterReports> reports;
+
+        if (! rendering)
+            reports = std::make_unique<ParameterReports> (processor);
+
         processor.setRateAndBufferSizeDetails (rate, options.blockSize);
         processor.prepareToPlay (rate, options.blockSize);
         printPlugin (plugin);
@@ -773,6 +863,9 @@ void runPlugin (Options& options)
         {
             processSilentBlock (processor, options.blockSize);
             deliverPendingNotifications();
+            reports->print ("while prepared and in its first block");
+            reports.reset();
+
             printLatency (processor, rate, "");
             processor.releaseResources();
         }
@@ -802,6 +895,8 @@ int run (const juce::StringArray& args)
             generateNoise (options);
         else if (options.analyseFile != juce::File())
             analyse (options);
+        else if (options.lv2StartUp)
+            printLv2StartUp (options);
         else
             runPlugin (options);
 
