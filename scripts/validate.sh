@@ -17,10 +17,12 @@ if [ ! -d "$validators" ]; then
     exit 0
 fi
 
+[ -d "$build" ] || { echo "validate: no build folder $build; build first (scripts/test.sh)" >&2; exit 1; }
 validators=$(cd "$validators" && pwd)
+build=$(cd "$build" && pwd)
 artefacts=$build/Hushlon_artefacts/Release
-vst3=$(pwd)/$artefacts/VST3/Hushlon.vst3
-lv2=$(pwd)/$artefacts/LV2/Hushlon.lv2
+vst3=$artefacts/VST3/Hushlon.vst3
+lv2=$artefacts/LV2/Hushlon.lv2
 uri=$(sed -n 's/^set(HUSHLON_LV2_URI "\(.*\)")$/\1/p' CMakeLists.txt)
 baseline=scripts/lv2lint-baseline.txt
 
