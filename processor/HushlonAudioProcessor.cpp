@@ -93,8 +93,24 @@ HushlonAudioProcessor::~HushlonAudioProcessor()
 
 const juce::String HushlonAudioProcessor::getName() const { return "Hushlon"; }
 
+// JUCE's LV2 wrapper tells the host a parameter's value only when it hears of a change, so a host
+// that restores no state into a new instance shows every parameter at 0. Told of each value as it
+// stands, the wrapper publishes them all in its next run. LV2 only: in the other formats the
+// same notice is a change by the user, which a VST3 host records as automation.
+static void publishParameterValuesToLv2Host (juce::AudioProcessor& processor)
+{
+    if (processor.wrapperType != juce::AudioProcessor::wrapperType_LV2)
+        return;
+
+    for (auto* parameter : processor.getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+}
+
 void HushlonAudioProcessor::prepareToPlay (double sampleRate, int)
 {
+    // JUCE's LV2 wrapper prepares each instance once, when the host instantiates it.
+    publishParameterValuesToLv2Host (*this);
+
     // The DSP is designed for 44.1 kHz and up; slower hosts (and a rate that is not a number)
     // run it at 44.1 kHz.
     const auto rate = sampleRate >= 44100.0 ? sampleRate : 44100.0;
@@ -677,7 +693,8 @@ bool HushlonAudioProcessor::hasEditor() const { return true; }
 int HushlonAudioProcessor::getNumPrograms() { return 1; }
 int HushlonAudioProcessor::getCurrentProgram() { return 0; }
 void HushlonAudioProcessor::setCurrentProgram (int) {}
-const juce::String HushlonAudioProcessor::getProgramName (int) { return {}; }
+// Hosts show the one program by this name; VST3 validation refuses a nameless one.
+const juce::String HushlonAudioProcessor::getProgramName (int) { return "Default"; }
 void HushlonAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 ProcessorState HushlonAudioProcessor::captureState()

@@ -10,6 +10,9 @@ packages=(
     xvfb xauth x11-apps          # the Standalone window test (xwd takes its screenshot)
     fonts-manrope fonts-inter    # free fonts packed into the asset archive
     alsa-utils                   # its spoken WAV files are the demonstration's speech
+    # scripts/validate.sh: what the prebuilt validators load, and the LV2 specification bundles
+    # (no plug-ins) that lv2lint reads class labels from
+    libflac12 libvorbisfile3 libvorbisenc2 libogg0 libasound2 liblilv-0-0 libelf1 lv2-dev
 )
 
 missing=()

@@ -1,17 +1,44 @@
 # Runs the plug-in host for one CTest case and checks what it printed and wrote.
 #
-#   -DHOST=<host executable> -DMODE=generate|info|render|fail -DARGS=<arguments, '|' separated>
+#   -DHOST=<host executable> -DMODE=generate|info|startup|render|fail|reduction
+#   -DARGS=<arguments, '|' separated>
 #   generate: -DWORK=<folder> [-DEXTRA_ARGS=... -DMORE_ARGS=...: further runs' arguments]
+#   info:     the description: buses, parameters, programs, what the plug-in reported while it
+#             was prepared and in its first block, latency
+#   startup:  ARGS start the LV2 with --lv2-startup: every parameter reported at its default
 #   render:   -DINPUT=<input WAV> -DOUTPUT=<output WAV>
 #             [-DCHANGES=<key>=<parameter name>=<value>@<seconds>@<first sample of its block>|...]
 #   fail:     -DEXPECT=<regular expression the error output must match>
+#             [-DEXPECT_ALSO=<another one, anywhere in the error output>]
 #   reduction: -DSIGNAL=<demo signal tool> -DWORK=<folder> [-DSPEECH=<folder of speech clips>]
 #             ARGS loads the plug-in; speech over noise is made, Learn is held over the lead-in
 #             and the noise reduction, the speech level, the delay and the alignment are checked.
+#   Any mode: -DFAKE_HOME=<folder> -DHOME_BUNDLES=others|copy=<.lv2 bundle>: the host runs with
+#             that folder, made afresh, as its HOME, and its ~/.lv2 holds other plug-ins' bundles
+#             (a valid one and a broken one) or a copy of the given bundle.
+
+if(FAKE_HOME)
+    file(REMOVE_RECURSE "${FAKE_HOME}")
+    file(MAKE_DIRECTORY "${FAKE_HOME}/.lv2")
+    if(HOME_BUNDLES STREQUAL "others")
+        file(WRITE "${FAKE_HOME}/.lv2/another.lv2/manifest.ttl"
+            "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+            "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+            "<urn:example:another-plugin> a lv2:Plugin ; lv2:binary <another.so> ; rdfs:seeAlso <another.ttl> .\n")
+        file(WRITE "${FAKE_HOME}/.lv2/broken.lv2/manifest.ttl" "this is not Turtle <urn:example:broken\n")
+    elseif(HOME_BUNDLES MATCHES "^copy=(.+)$")
+        file(COPY "${CMAKE_MATCH_1}" DESTINATION "${FAKE_HOME}/.lv2")
+    else()
+        message(FATAL_ERROR "unknown HOME_BUNDLES '${HOME_BUNDLES}'")
+    endif()
+    set(host_command "${CMAKE_COMMAND}" -E env "HOME=${FAKE_HOME}" "${HOST}")
+else()
+    set(host_command "${HOST}")
+endif()
 
 function(run_host out_var)
     string(REPLACE "|" ";" _args "${ARGN}")
-    execute_process(COMMAND "${HOST}" ${_args}
+    execute_process(COMMAND ${host_command} ${_args}
         RESULT_VARIABLE _result OUTPUT_VARIABLE _out ERROR_VARIABLE _err TIMEOUT 120)
     message("$ ${HOST} ${_args}\n${_out}${_err}")
     set(${out_var}_result "${_result}" PARENT_SCOPE)
@@ -87,7 +114,34 @@ function(check_description text)
             "parameter ${index} ${name} from ${low} to ${high}, default ${default}")
     endforeach()
 
+    # The one program by its name. JUCE's VST3 hosting lists programs only for plug-ins with more
+    # than one; LV2 shows the preset that JUCE's wrapper makes of it.
+    if("${text}" MATCHES "Plug-in: Hushlon \\(LV2\\)")
+        expect_match("${text}" "\nPrograms: 1\n  \\[0\\] \"Default\"\n" "the one program, named \"Default\"")
+    endif()
+
+    # The plug-in tells an LV2 host every value in its first block: JUCE's LV2 hosting has
+    # restored a state into the instance it prepared. (JUCE's VST3 hosting does not connect the
+    # plug-in's controller before it prepares it, so what a VST3 plug-in would tell a host there
+    # is not seen here; the unit tests check that it tells nothing.)
+    if("${text}" MATCHES "Plug-in: Hushlon \\(LV2\\)")
+        expect_reports("${text}" "while prepared and in its first block" "\\[[0-9]+\\] ")
+    endif()
+
     expect_match("${text}" "\nLatency: [0-9]+ samples at [0-9.]+ Hz\n" "the latency")
+endfunction()
+
+# Every parameter reported once, at its default: "<prefix>\"<name>\" = <default>" lines.
+function(expect_reports text when prefix)
+    list(LENGTH expected_parameters count)
+    expect_match("${text}" "\nReported by the plug-in ${when}: ${count}\n" "${count} values reported ${when}")
+    foreach(row IN LISTS expected_parameters)
+        string(REPLACE "|" ";" row "${row}")
+        list(GET row 1 name)
+        list(GET row 4 default)
+        string(REPLACE "." "\\." default "${default}")
+        expect_match("${text}" "\n  ${prefix}\"${name}\" = ${default}[ \n]" "${name} reported ${when} at ${default}")
+    endforeach()
 endfunction()
 
 if(MODE STREQUAL "generate")
@@ -103,6 +157,11 @@ elseif(MODE STREQUAL "info")
     run_host(run "${ARGS}")
     expect_success(run)
     check_description("${run_out}")
+
+elseif(MODE STREQUAL "startup")
+    run_host(run "${ARGS}")
+    expect_success(run)
+    expect_reports("${run_out}" "at start-up" "")
 
 elseif(MODE STREQUAL "render")
     file(REMOVE "${OUTPUT}")
@@ -222,6 +281,9 @@ elseif(MODE STREQUAL "fail")
         message(FATAL_ERROR "the host succeeded where it should have failed")
     endif()
     expect_match("${run_err}" "(^|\n)error: [^\n]*${EXPECT}" "the error message")
+    if(EXPECT_ALSO)
+        expect_match("${run_err}" "${EXPECT_ALSO}" "the error's details")
+    endif()
 
 else()
     message(FATAL_ERROR "unknown MODE '${MODE}'")

@@ -8,12 +8,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
+
+#include <unistd.h>
+
+#include "Lv2StartUp.h"
 
 namespace
 {
@@ -22,20 +28,31 @@ const char* const usageText = R"(hushlon-plugin-host: loads a built VST3 or LV2 
 Usage:
   hushlon-plugin-host --vst3 BUNDLE [render options]
   hushlon-plugin-host --lv2 URI [--lv2-path DIRS] [render options]
+  hushlon-plugin-host --lv2 URI [--lv2-path DIRS] --lv2-startup [--rate HZ] [--block-size N]
   hushlon-plugin-host --generate-noise FILE [--seconds S] [--rate HZ] [--channels N]
   hushlon-plugin-host --analyse FILE
   hushlon-plugin-host --help
 
 Loading a plug-in prints its description, its buses, its parameters (index, ID as the format
-reports it, name, plain range and default, normalised default) and its latency in samples:
+reports it, name, plain range and default, normalised default), its programs, the parameter
+values and gestures the plug-in reported to the host while it was prepared and in its first
+block (without rendering), and its latency in samples:
 without rendering, after one block of silence (LV2 reports latency only from processing);
 when rendering, as it stands after the render.
 
   --vst3 BUNDLE        the .vst3 bundle, e.g. build/Hushlon_artefacts/Release/VST3/Hushlon.vst3
   --lv2 URI            the plug-in's URI, e.g. urn:ormwick:hushlon
-  --lv2-path DIRS      folders holding .lv2 bundles, separated by ':' or ';', searched
-                       recursively (default: $LV2_PATH); ~/.lv2, /usr/lib/lv2 and
-                       /usr/local/lib/lv2 are always searched
+  --lv2-path DIRS      folders holding .lv2 bundles, separated by ':' or ';' (default:
+                       $LV2_PATH); only these are searched. JUCE's LV2 hosting reads ~/.lv2,
+                       /usr/lib/lv2 and /usr/local/lib/lv2 when it starts, so a copy of the
+                       plug-in installed there would be found first: the host then refuses to
+                       run. What the LV2 library says about other plug-ins while it reads
+                       those folders is shown on the standard output, marked "lilv:".
+
+  --lv2-startup        instead of JUCE's hosting, which restores a saved state into every
+                       instance it prepares, start the LV2 as a host starts a new instance:
+                       instantiate, activate, run one block of silence, and list the parameter
+                       values the plug-in reports (patch:Set) without any state restored
 
 Render options (rendering happens when --input and --output are both given):
   --input FILE         audio file to process (WAV or AIFF); the plug-in runs at its rate,
@@ -152,6 +169,7 @@ struct Options
     double seconds = 1.0;
     int channels = 2;
     bool help = false;
+    bool lv2StartUp = false;
     std::vector<ParameterChange> changes;
 };
 
@@ -176,6 +194,7 @@ Options parseOptions (const juce::StringArray& args)
         else if (option == "--vst3")                             options.vst3Bundle = next();
         else if (option == "--lv2")                              options.lv2Uri = next();
         else if (option == "--lv2-path")                         options.lv2Path = next();
+        else if (option == "--lv2-startup")                      options.lv2StartUp = true;
         else if (option == "--input")                            options.input = cwd.getChildFile (next());
         else if (option == "--output")                           options.output = cwd.getChildFile (next());
         else if (option == "--generate-noise")                   options.noiseFile = cwd.getChildFile (next());
@@ -211,6 +230,9 @@ Options parseOptions (const juce::StringArray& args)
 
     if ((options.input != juce::File()) != (options.output != juce::File()))
         throw UsageError ("--input and --output go together");
+
+    if (options.lv2StartUp && (options.lv2Uri.isEmpty() || options.input != juce::File() || ! options.changes.empty()))
+        throw UsageError ("--lv2-startup goes with --lv2 and neither renders nor sets parameters");
 
     return options;
 }
@@ -321,6 +343,133 @@ void analyse (const Options& options)
 }
 
 //==============================================================================
+// Sends everything written to the standard error output to a temporary file while it lives, so
+// that what a library prints there can be looked at before it is shown.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture()
+    {
+        std::fflush (stderr);
+
+        if (file != nullptr)
+            saved = dup (STDERR_FILENO);
+
+        if (saved >= 0 && dup2 (fileno (file), STDERR_FILENO) < 0)
+        {
+            close (saved);
+            saved = -1;
+        }
+    }
+
+    ~StandardErrorCapture()
+    {
+        restore();
+
+        if (file != nullptr)
+            std::fclose (file);
+    }
+
+    // Ends the capture and returns what was written meanwhile.
+    juce::String finish()
+    {
+        restore();
+
+        if (file == nullptr)
+            return {};
+
+        juce::MemoryOutputStream text;
+        std::rewind (file);
+        char chunk[4096];
+
+        for (auto n = std::fread (chunk, 1, sizeof (chunk), file); n > 0; n = std::fread (chunk, 1, sizeof (chunk), file))
+            text.write (chunk, n);
+
+        return text.toUTF8();
+    }
+
+private:
+    void restore()
+    {
+        if (saved < 0)
+            return;
+
+        std::fflush (stderr);
+        dup2 (saved, STDERR_FILENO);
+        close (saved);
+        saved = -1;
+    }
+
+    std::FILE* file = std::tmpfile();
+    int saved = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (StandardErrorCapture)
+};
+
+// Sorts what the LV2 library said while JUCE read the system's LV2 folders and the given ones.
+// A message that names the plug-in under test or a given folder is this run's business and
+// fails it: lilv keeps the first copy of a URI it finds, for instance, so a copy in ~/.lv2 would
+// hide the one under test. Messages about other plug-ins, and lilv's notice that it read the
+// same bundle again (a given folder that is also a system folder), are only shown, on the
+// standard output.
+void judgeLv2Messages (const juce::String& messages, const juce::String& uri, const juce::FileSearchPath& folders)
+{
+    // One message may take several lines: "f(): warning: Duplicate plugin <...>" goes on with
+    // "f(): warning: ... found in ..." lines.
+    juce::StringArray grouped;
+
+    for (const auto& line : juce::StringArray::fromLines (messages))
+    {
+        if (line.trim().isEmpty())
+            continue;
+
+        const auto text = line.fromFirstOccurrenceOf (": ", false, false).fromFirstOccurrenceOf (": ", false, false);
+
+        if (text.startsWith ("...") && ! grouped.isEmpty())
+            grouped.getReference (grouped.size() - 1) << "\n" << line;
+        else
+            grouped.add (line);
+    }
+
+    juce::StringArray ours;
+
+    for (const auto& message : grouped)
+    {
+        auto mentionsOurs = message.contains ("<" + uri + ">");
+
+        for (int i = 0; i < folders.getNumPaths() && ! mentionsOurs; ++i)
+            mentionsOurs = message.contains (folders[i].getFullPathName());
+
+        if (mentionsOurs && ! message.contains ("Reloading plugin <"))
+            ours.add (message);
+        else
+            for (const auto& line : juce::StringArray::fromLines (message))
+                std::cout << "lilv: " << toStd (line) << "\n";
+    }
+
+    if (! ours.isEmpty())
+        throw HostError (toStd ("cannot load the LV2 plug-in " + uri + " from " + folders.toString()
+                                + ": the LV2 library reports\n" + ours.joinIntoString ("\n")));
+}
+
+// The folders given with --lv2-path, else those of $LV2_PATH.
+juce::FileSearchPath lv2SearchPath (const Options& options)
+{
+    const auto paths = options.lv2Path.isNotEmpty() ? options.lv2Path
+                                                    : juce::SystemStats::getEnvironmentVariable ("LV2_PATH", {});
+    juce::FileSearchPath searchPath;
+
+    for (const auto& path : juce::StringArray::fromTokens (paths, ":;", {}))
+        if (path.trim().isNotEmpty())
+            searchPath.add (juce::File::getCurrentWorkingDirectory().getChildFile (path.trim()));
+
+    if (searchPath.getNumPaths() == 0)
+        throw UsageError ("--lv2 needs --lv2-path or $LV2_PATH: the folders to search");
+
+    return searchPath;
+}
+
+//==============================================================================
 struct LoadedPlugin
 {
     juce::PluginDescription description;
@@ -332,43 +481,37 @@ LoadedPlugin loadPlugin (juce::AudioPluginFormatManager& manager, const Options&
     const auto isVst3 = options.vst3Bundle.isNotEmpty();
     const auto formatName = isVst3 ? juce::VST3PluginFormat::getFormatName() : juce::LV2PluginFormat::getFormatName();
 
-    juce::AudioPluginFormat* format = nullptr;
-
-    for (auto* candidate : manager.getFormats())
-        if (candidate->getName() == formatName)
-            format = candidate;
-
-    if (format == nullptr)
-        throw HostError (toStd ("this host was built without " + formatName + " hosting"));
-
     juce::OwnedArray<juce::PluginDescription> found;
     juce::String where;
 
+    // Only the format asked for is added: JUCE's LV2 hosting reads every bundle in the system's
+    // LV2 folders as soon as it is created.
     if (isVst3)
     {
+        manager.addFormat (new juce::VST3PluginFormat());
+
         const auto bundle = juce::File::getCurrentWorkingDirectory().getChildFile (options.vst3Bundle);
         where = bundle.getFullPathName();
 
         if (! bundle.exists())
             throw HostError (toStd ("cannot load the VST3 plug-in: " + where + " does not exist"));
 
-        format->findAllTypesForFile (found, where);
+        manager.getFormat (0)->findAllTypesForFile (found, where);
     }
     else
     {
-        auto paths = options.lv2Path.isNotEmpty() ? options.lv2Path
-                                                  : juce::SystemStats::getEnvironmentVariable ("LV2_PATH", {});
-        juce::FileSearchPath searchPath;
+        const auto searchPath = lv2SearchPath (options);
 
-        for (const auto& path : juce::StringArray::fromTokens (paths, ":;", {}))
-            if (path.trim().isNotEmpty())
-                searchPath.add (juce::File::getCurrentWorkingDirectory().getChildFile (path.trim()));
-
-        searchPath.addPath (format->getDefaultLocationsToSearch());
         where = options.lv2Uri + " in " + searchPath.toString();
 
-        format->searchPathsForPlugins (searchPath, true);
-        format->findAllTypesForFile (found, options.lv2Uri);
+        // lilv reports on every bundle it reads; the system's folders are not searched a second
+        // time, which would only make it reload their plug-ins.
+        StandardErrorCapture lilvMessages;
+        manager.addFormat (new juce::LV2PluginFormat());
+        manager.getFormat (0)->searchPathsForPlugins (searchPath, true);
+        judgeLv2Messages (lilvMessages.finish(), options.lv2Uri, searchPath);
+
+        manager.getFormat (0)->findAllTypesForFile (found, options.lv2Uri);
     }
 
     if (found.isEmpty())
@@ -451,6 +594,11 @@ void printPlugin (const LoadedPlugin& plugin)
                   << (parameter == processor.getBypassParameter() ? " (host bypass)" : "") << "\n";
     }
 
+    const auto numPrograms = processor.getNumPrograms();
+    std::cout << "Programs: " << numPrograms << "\n";
+
+    for (int i = 0; i < numPrograms; ++i)
+        std::cout << "  [" << i << "] \"" << toStd (processor.getProgramName (i)) << "\"\n";
 }
 
 void printLatency (const juce::AudioProcessor& processor, double rate, const char* when)
@@ -475,6 +623,67 @@ void processSilentBlock (juce::AudioProcessor& processor, int blockSize)
     silence.clear();
     juce::MidiBuffer midi;
     processor.processBlock (silence, midi);
+}
+
+// What the plug-in tells the host about its own parameters while this lives: value changes (the
+// values an LV2 host shows; to a VST3 host what it records as automation) and gestures. The
+// format's bypass parameter is the host's own and is left out.
+class ParameterReports : private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit ParameterReports (juce::AudioProcessor& processorToWatch) : processor (processorToWatch)
+    {
+        for (auto* parameter : processor.getParameters())
+            if (parameter != processor.getBypassParameter())
+                parameter->addListener (this);
+    }
+
+    ~ParameterReports() override
+    {
+        for (auto* parameter : processor.getParameters())
+            if (parameter != processor.getBypassParameter())
+                parameter->removeListener (this);
+    }
+
+    void print (const char* when) const
+    {
+        std::cout << "Reported by the plug-in " << when << ": " << values.size() << "\n";
+
+        for (const auto& [index, value] : values)
+        {
+            const auto* parameter = processor.getParameters()[index];
+            std::cout << "  [" << index << "] \"" << toStd (parameter->getName (256)) << "\" = "
+                      << plainValue (*parameter, value) << "\n";
+        }
+
+        std::cout << "Gestures from the plug-in " << when << ": " << gestures << "\n";
+    }
+
+private:
+    void parameterValueChanged (int index, float value) override { values[index] = value; }
+    void parameterGestureChanged (int, bool) override { ++gestures; }
+
+    juce::AudioProcessor& processor;
+    std::map<int, float> values;
+    int gestures = 0;
+};
+
+void printLv2StartUp (const Options& options)
+{
+    const auto searchPath = lv2SearchPath (options);
+    juce::StringArray folders;
+
+    for (int i = 0; i < searchPath.getNumPaths(); ++i)
+        folders.add (searchPath[i].getFullPathName());
+
+    const auto report = runLv2StartUp (options.lv2Uri, folders, options.rate, options.blockSize);
+
+    std::cout << "Plug-in: " << toStd (options.lv2Uri) << " (LV2, a new instance, no state restored)\n"
+              << "Reported by the plug-in at start-up: " << report.values.size() << "\n";
+
+    for (const auto& reported : report.values)
+        std::cout << "  \"" << toStd (reported.label) << "\" = " << formatNumber (static_cast<double> (reported.value))
+                  << " (" << toStd (reported.property) << ")\n";
 }
 
 //==============================================================================
@@ -591,7 +800,6 @@ void runPlugin (Options& options)
     }
 
     juce::AudioPluginFormatManager pluginFormats;
-    pluginFormats.addDefaultFormats();
 
     auto plugin = loadPlugin (pluginFormats, options, rate, options.blockSize);
     auto& processor = *plugin.instance;
@@ -629,6 +837,12 @@ void runPlugin (Options& options)
                                         + "-channel input and output"));
         }
 
+        // Without rendering, what the plug-in tells the host from its preparation on is listed.
+        std::unique_ptr<ParameterReports> reports;
+
+        if (! rendering)
+            reports = std::make_unique<ParameterReports> (processor);
+
         processor.setRateAndBufferSizeDetails (rate, options.blockSize);
         processor.prepareToPlay (rate, options.blockSize);
         printPlugin (plugin);
@@ -649,6 +863,9 @@ void runPlugin (Options& options)
         {
             processSilentBlock (processor, options.blockSize);
             deliverPendingNotifications();
+            reports->print ("while prepared and in its first block");
+            reports.reset();
+
             printLatency (processor, rate, "");
             processor.releaseResources();
         }
@@ -678,6 +895,8 @@ int run (const juce::StringArray& args)
             generateNoise (options);
         else if (options.analyseFile != juce::File())
             analyse (options);
+        else if (options.lv2StartUp)
+            printLv2StartUp (options);
         else
             runPlugin (options);
 
