@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "processor/AlignedBuffer.h"
 #include "processor/Lookahead.h"
@@ -54,6 +55,10 @@ struct BasicDetectionFilter
 // Delays one channel's band vector by the lookahead window. Read positions are per lane and held
 // as whole numbers in floats; the storage has one entry more than the longest window, so that the
 // longest window still delays (a read of the entry just written would be no delay at all).
+//
+// The window aims every lane at the same entry, and then the lanes move together: such a ring
+// reads whole entries at one integer position. Only positions set lane by lane (setReadPositions
+// with lanes that differ, or that are not entries of the storage) take the lane-by-lane read.
 template <typename V>
 class BasicBandRing
 {
@@ -69,7 +74,8 @@ public:
         auto d = writeIndex - window;
         if (d < 0)
             d += capacity;
-        readPositions = V (static_cast<float> (d));
+        readIndex = d;
+        lanesTogether = true;
     }
 
     void clear() noexcept { storage.clear(); }
@@ -77,10 +83,83 @@ public:
     // Writes v, then returns the entry one window older, lane by lane.
     V process (V v) noexcept
     {
+        write (v);
+        return read();
+    }
+
+    // The two halves of process, for callers that run them over several samples: each read must
+    // follow the write of the same sample.
+    void write (V v) noexcept
+    {
         storage[static_cast<std::size_t> (writeIndex)] = v;
         if (++writeIndex >= capacity)
             writeIndex = 0;
+    }
 
+    // process on count values in turn, each replaced by the entry one window older than it;
+    // at (i) gives value i.
+    template <typename At>
+    void processRun (int count, At&& at) noexcept
+    {
+        if (! lanesTogether)
+        {
+            for (int i = 0; i < count; ++i)
+                at (i) = process (at (i));
+            return;
+        }
+
+        auto* data = storage.data();
+        auto w = writeIndex, r = readIndex;
+
+        for (int i = 0; i < count; ++i)
+        {
+            auto& v = at (i);
+            data[w] = v;
+            if (++w >= capacity)
+                w = 0;
+            v = data[r];
+            if (++r >= capacity)
+                r = 0;
+        }
+
+        writeIndex = w;
+        readIndex = r;
+    }
+
+    V read() noexcept
+    {
+        if (lanesTogether)
+        {
+            const auto result = storage[static_cast<std::size_t> (readIndex)];
+            if (++readIndex >= capacity)
+                readIndex = 0;
+            return result;
+        }
+
+        return readLaneByLane();
+    }
+
+    int getWriteIndex() const noexcept { return writeIndex; }
+
+    V getReadPositions() const noexcept { return lanesTogether ? V (static_cast<float> (readIndex)) : readPositions; }
+
+    void setReadPositions (V positions) noexcept
+    {
+        const auto first = positions.lane (0);
+        lanesTogether = first >= 0.0f && first <= static_cast<float> (capacity - 1) && first == static_cast<float> (static_cast<int> (first));
+
+        for (int lane = 1; lane < 4; ++lane)
+            lanesTogether = lanesTogether && positions.lane (lane) == first;
+
+        if (lanesTogether)
+            readIndex = static_cast<int> (first);
+        else
+            readPositions = positions;
+    }
+
+private:
+    V readLaneByLane() noexcept
+    {
         // max before min: a NaN position reads entry 0 instead of leaving the buffer.
         const auto lastEntry = V (static_cast<float> (capacity - 1));
         const auto position = min4 (max4 (readPositions, V (0.0f)), lastEntry);
@@ -91,15 +170,12 @@ public:
         return result;
     }
 
-    int getWriteIndex() const noexcept { return writeIndex; }
-    V getReadPositions() const noexcept { return readPositions; }
-    void setReadPositions (V positions) noexcept { readPositions = positions; }
-
-private:
     AlignedBuffer<V> storage;
     V capacityLanes { static_cast<float> (capacity) };
     V readPositions;
     int writeIndex = 0;
+    int readIndex = 0;
+    bool lanesTogether = true;
 };
 
 // The gain computer of one band group (four bands, both channels linked): a downward expander
@@ -397,6 +473,54 @@ struct BasicBandFrame
 };
 
 using BandFrame = BasicBandFrame<Float4, 4>;
+
+// The sums (l0 + l1) + (l2 + l3) of four vectors' lanes: vector k's sum in lane k.
+template <typename V>
+inline V laneSumsOf (V a, V b, V c, V d) noexcept
+{
+    transpose4 (a, b, c, d);
+    return (a + b) + (c + d);
+}
+
+// Per sample of a chunk and per channel, the lane sums of the four band vectors that
+// band (i, j, channel) gives for sample i and group j, added in group order: (((0 + S0) + S1) +
+// S2) + S3 from zero, ((S0 + S1) + S2) + S3 otherwise. Four samples at a time, one per lane, so
+// numSamples is rounded up to a multiple of four: band must accept those extra samples (their
+// values are not used) and sums1 and sums2 must have room for their sums.
+template <typename V, typename Band>
+void sumChunkBands (int numSamples, bool fromZero, const Band& band, float* sums1, float* sums2) noexcept
+{
+    for (int i = 0; i < numSamples; i += 4)
+    {
+        V total1, total2;
+
+        for (std::size_t j = 0; j < 4; ++j)
+        {
+            const auto s1 = laneSumsOf (band (i, j, 0), band (i + 1, j, 0), band (i + 2, j, 0), band (i + 3, j, 0));
+            const auto s2 = laneSumsOf (band (i, j, 1), band (i + 1, j, 1), band (i + 2, j, 1), band (i + 3, j, 1));
+
+            if (j > 0)
+            {
+                total1 = total1 + s1;
+                total2 = total2 + s2;
+            }
+            else if (fromZero)
+            {
+                total1 = V (0.0f) + s1;
+                total2 = V (0.0f) + s2;
+            }
+            else
+            {
+                total1 = s1;
+                total2 = s2;
+            }
+        }
+
+        static_assert (sizeof (V) == 4 * sizeof (float), "four lanes");
+        std::memcpy (sums1 + i, &total1, sizeof (V));
+        std::memcpy (sums2 + i, &total2, sizeof (V));
+    }
+}
 
 // Consecutive four-lane vectors from memory as one wide vector, and back.
 template <typename W, typename V>

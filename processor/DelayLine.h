@@ -30,6 +30,24 @@ public:
         return y;
     }
 
+    // processSample on count samples in place.
+    void process (float* samples, int count) noexcept
+    {
+        auto* data = buffer.data();
+        auto w = writeIndex, r = readIndex;
+
+        for (int i = 0; i < count; ++i)
+        {
+            data[w] = samples[i];
+            w = w + 1 < capacity ? w + 1 : 0;
+            samples[i] = data[r];
+            r = r + 1 < capacity ? r + 1 : 0;
+        }
+
+        writeIndex = w;
+        readIndex = r;
+    }
+
     int getWriteIndex() const noexcept { return writeIndex; }
     int getReadIndex() const noexcept { return readIndex; }
 

@@ -573,39 +573,13 @@ void HushlonAudioProcessor::processSteadyChunk (const ChannelPointers& channels,
 
     dsp.splitChunk (channels.first + start, channels.inputs2() + start, count);
     dsp.computeChunkGains (count);
-    delayChunkDrySums (count);
-    sumChunkKeptBands (count);
+    dsp.delayedChunkDrySums (count, chunkDry1.data(), chunkDry2.data());
+    dsp.keptChunkSums (count, chunkWet1.data(), chunkWet2.data());
 
     for (int k = 0; k < count; ++k)
     {
         const auto c = static_cast<size_t> (k);
         writeOutput (channels, start + k, chunkDry1[c], chunkDry2[c], chunkWet1[c], chunkWet2[c]);
-    }
-}
-
-void HushlonAudioProcessor::delayChunkDrySums (int count) noexcept
-{
-    auto& dsp = noiseReducer;
-
-    for (int k = 0; k < count; ++k)
-    {
-        const auto& frame = dsp.chunkFrame (k);
-        const auto c = static_cast<size_t> (k);
-        chunkDry1[c] = dsp.lookaheadLines[0].processSample (drySum (frame.channel1));
-        chunkDry2[c] = dsp.lookaheadLines[1].processSample (drySum (frame.channel2));
-    }
-}
-
-void HushlonAudioProcessor::sumChunkKeptBands (int count) noexcept
-{
-    std::array<Float4, 4> kept1, kept2;
-
-    for (int k = 0; k < count; ++k)
-    {
-        noiseReducer.keepChunkBands (k, kept1, kept2);
-        const auto c = static_cast<size_t> (k);
-        chunkWet1[c] = wetSum (kept1);
-        chunkWet2[c] = wetSum (kept2);
     }
 }
 

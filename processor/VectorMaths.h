@@ -35,8 +35,12 @@ inline V exp4 (V x) noexcept
     y = y * x + V (0.5f);
     y = (y * z + x) + V (1.0f);
 
-    // 2^n built directly in the exponent field; n = -127 gives the pattern 0 and so +0.
-    const auto scale = addInt4 (shiftLeft4<23> (truncateToInt4 (n)), V::fromBits (0x3F800000u));
+    // 2^n built directly in the exponent field: the bits (n << 23) + 0x3F800000, the pattern of
+    // 1.0 with n added to its exponent; n = -127 gives the pattern 0 and so +0. They are formed
+    // as the integer (n + 127) x 2^23, which is the same number: n is a whole number from -128
+    // to 128, so the sum, the product and the conversion are exact. (Floating-point steps keep
+    // eight-lane code in whole registers where the integer ones would split.)
+    const auto scale = truncateToInt4 ((n + V (127.0f)) * V (8388608.0f));
     return y * scale;
 }
 
@@ -47,7 +51,9 @@ inline V log4 (V x) noexcept
 
     x = max4 (x, V::fromBits (0x00800000u)); // smallest normal float
 
-    auto e = intToFloat4 (subInt4 (shiftRightLogical4<23> (x), V::fromInt (127))) + V (1.0f);
+    // The exponent field E minus 127, plus 1: x is positive here, so its bits masked to the
+    // exponent are the integer E x 2^23, and every step after that is exact.
+    auto e = intToFloat4 (and4 (x, V::fromBits (0x7F800000u))) * V (1.0f / 8388608.0f) - V (126.0f);
     auto m = or4 (and4 (x, V::fromBits (0x807FFFFFu)), V (0.5f));
 
     const auto belowRootHalf = lessThan4 (m, V (0.707106781f));
