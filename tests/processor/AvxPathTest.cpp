@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "processor/AvxPath.h"
 #include "processor/NoiseReducer.h"
@@ -188,6 +189,87 @@ TEST_F (AvxPath, StereoCrossoverKeepsTheBitsOfNonFiniteInput)
         splitStereoSampleAvx (coarse8, fine8, x1, x2, wide1, wide2);
 
         ASSERT_TRUE (sameBits (wide1, bands1) && sameBits (wide2, bands2)) << n;
+    }
+}
+
+// The staged split over chunks of every length, against the four-lane split one sample at a time.
+// The processor's coarse block keeps all four lanes of a channel alike, which the chunk split uses
+// to run four different sections in one register; where the lanes differ (here set so by hand) it
+// must notice and keep each lane's own state.
+TEST_F (AvxPath, StereoChunkSplitGivesTheBandsAndStateOfTheFourLanePath)
+{
+    for (const auto rate : { 44100.0f, 48000.0f, 192000.0f })
+    {
+        for (const auto lanesDiffer : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << rate << " Hz" << (lanesDiffer ? ", coarse lanes differ" : ""));
+
+            auto blocks = std::make_unique<std::array<StereoCrossoverBlock, 4>>();
+            auto& coarse4 = (*blocks)[0];
+            auto& fine4 = (*blocks)[1];
+            auto& coarse8 = (*blocks)[2];
+            auto& fine8 = (*blocks)[3];
+
+            const auto designAll = [&] (float designRate)
+            {
+                for (auto& b : *blocks)
+                    b.setSectionSampleRates (designRate);
+                setCrossoverFrequencies (coarse4, fine4, crossoverDesignTable);
+                setCrossoverFrequencies (coarse8, fine8, crossoverDesignTable);
+            };
+
+            designAll (rate);
+
+            if (lanesDiffer)
+                for (auto* coarse : { &coarse4, &coarse8 })
+                {
+                    coarse->nodes[5].sections[3].w2.v[1] = Float4 (0.25f, -0.5f, 0.125f, 1.0f);
+                    coarse->nodes[7].sections[0].gain.v[0].setLane (2, 0.75f);
+                }
+
+            constexpr int chunk = 128;
+            AlignedBuffer<StereoLanes> streams (4 * chunk);
+            AlignedBuffer<BandFrame> frames (chunk);
+            std::vector<float> in1 (chunk), in2 (chunk);
+
+            TestSignal left (static_cast<unsigned> (rate) + 5), right (static_cast<unsigned> (rate) + 6);
+            std::mt19937 lengths (static_cast<unsigned> (rate));
+            std::uniform_int_distribution<int> length (1, chunk);
+            bool redesigned = false;
+
+            for (int n = 0; n < 6000;)
+            {
+                // Halfway the design changes under running state, as a rate change does.
+                if (n >= 3000 && ! redesigned)
+                {
+                    designAll (rate * 0.5f + 1000.0f);
+                    redesigned = true;
+                }
+
+                const auto count = length (lengths);
+                for (size_t i = 0; i < static_cast<size_t> (count); ++i)
+                {
+                    in1[i] = left.next();
+                    in2[i] = right.next();
+                }
+
+                splitStereoChunkAvx (coarse8, fine8, in1.data(), in2.data(), count, streams.data(), frames.data());
+
+                for (int i = 0; i < count; ++i, ++n)
+                {
+                    std::array<Float4, 4> bands1, bands2;
+                    splitStereoSample (coarse4, fine4, in1[static_cast<size_t> (i)], in2[static_cast<size_t> (i)], bands1, bands2);
+
+                    const auto& frame = frames[static_cast<size_t> (i)];
+                    ASSERT_TRUE (sameBits (frame.channel1, bands1) && sameBits (frame.channel2, bands2)) << n;
+                }
+
+                // Differences in lanes that no output reads die away in the state: compare it
+                // after every chunk, while they last.
+                ASSERT_TRUE (sameState (coarse8, coarse4)) << n;
+                ASSERT_TRUE (sameState (fine8, fine4)) << n;
+            }
+        }
     }
 }
 
