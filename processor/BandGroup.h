@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -108,22 +109,24 @@ public:
             return;
         }
 
-        auto* data = storage.data();
-        auto w = writeIndex, r = readIndex;
-
-        for (int i = 0; i < count; ++i)
+        // In stretches over which neither position wraps.
+        for (int i = 0; i < count;)
         {
-            auto& v = at (i);
-            data[w] = v;
-            if (++w >= capacity)
-                w = 0;
-            v = data[r];
-            if (++r >= capacity)
-                r = 0;
-        }
+            const auto n = std::min ({ count - i, capacity - writeIndex, capacity - readIndex });
+            auto* to = storage.data() + writeIndex;
+            const auto* from = storage.data() + readIndex;
 
-        writeIndex = w;
-        readIndex = r;
+            for (int k = 0; k < n; ++k)
+            {
+                auto& v = at (i + k);
+                to[k] = v;
+                v = from[k];
+            }
+
+            i += n;
+            writeIndex = writeIndex + n < capacity ? writeIndex + n : 0;
+            readIndex = readIndex + n < capacity ? readIndex + n : 0;
+        }
     }
 
     V read() noexcept

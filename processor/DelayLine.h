@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "processor/AlignedBuffer.h"
 #include "processor/Lookahead.h"
 
@@ -33,19 +35,23 @@ public:
     // processSample on count samples in place.
     void process (float* samples, int count) noexcept
     {
-        auto* data = buffer.data();
-        auto w = writeIndex, r = readIndex;
-
-        for (int i = 0; i < count; ++i)
+        // In stretches over which neither position wraps.
+        for (int i = 0; i < count;)
         {
-            data[w] = samples[i];
-            w = w + 1 < capacity ? w + 1 : 0;
-            samples[i] = data[r];
-            r = r + 1 < capacity ? r + 1 : 0;
-        }
+            const auto n = std::min ({ count - i, capacity - writeIndex, capacity - readIndex });
+            auto* to = buffer.data() + writeIndex;
+            const auto* from = buffer.data() + readIndex;
 
-        writeIndex = w;
-        readIndex = r;
+            for (int k = 0; k < n; ++k)
+            {
+                to[k] = samples[i + k];
+                samples[i + k] = from[k];
+            }
+
+            i += n;
+            writeIndex = writeIndex + n < capacity ? writeIndex + n : 0;
+            readIndex = readIndex + n < capacity ? readIndex + n : 0;
+        }
     }
 
     int getWriteIndex() const noexcept { return writeIndex; }

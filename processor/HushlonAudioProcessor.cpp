@@ -576,10 +576,58 @@ void HushlonAudioProcessor::processSteadyChunk (const ChannelPointers& channels,
     dsp.delayedChunkDrySums (count, chunkDry1.data(), chunkDry2.data());
     dsp.keptChunkSums (count, chunkWet1.data(), chunkWet2.data());
 
+    const auto rampsIdle = ! parameterRamps[paramTreble].isRunning() && ! parameterRamps[paramMix].isRunning()
+                        && ! parameterRamps[paramGain].isRunning();
+
+    if (rampsIdle)
+    {
+        writeSteadyOutput (channels, start, count);
+        return;
+    }
+
     for (int k = 0; k < count; ++k)
     {
         const auto c = static_cast<size_t> (k);
         writeOutput (channels, start + k, chunkDry1[c], chunkDry2[c], chunkWet1[c], chunkWet2[c]);
+    }
+}
+
+// writeOutput for the chunk's samples while the Treble, Mix and Gain ramps stand still (each step
+// would give its target and change nothing).
+void HushlonAudioProcessor::writeSteadyOutput (const ChannelPointers& channels, int start, int count) noexcept
+{
+    updateTrebleShelf (parameterRamps[paramTreble].target);
+
+    const auto mix = parameterRamps[paramMix].target;
+    const auto gainDb = parameterRamps[paramGain].target;
+    if (gainDb != outputGainDb)
+    {
+        outputGainDb = gainDb;
+        outputGain = decibelsToGain (gainDb);
+    }
+
+    const auto dryShare = 1.0f - mix;
+    const auto gain = outputGain;
+    auto* out1 = channels.first + start;
+
+    if (channels.second == nullptr)
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const auto c = static_cast<size_t> (k);
+            out1[k] = (chunkDry1[c] * dryShare + trebleFilters[0].processSingleSampleRaw (chunkWet1[c]) * mix) * gain;
+        }
+
+        return;
+    }
+
+    auto* out2 = channels.second + start;
+
+    for (int k = 0; k < count; ++k)
+    {
+        const auto c = static_cast<size_t> (k);
+        out1[k] = (chunkDry1[c] * dryShare + trebleFilters[0].processSingleSampleRaw (chunkWet1[c]) * mix) * gain;
+        out2[k] = gain * (dryShare * chunkDry2[c] + mix * trebleFilters[1].processSingleSampleRaw (chunkWet2[c]));
     }
 }
 
