@@ -2,6 +2,8 @@
 
 #include "processor/AvxFloat8.h"
 
+#include <utility>
+
 #if HUSHLON_AVX_PATH
 
 // The entry points are flattened: every helper, template and lambda they call (whatever its own
@@ -192,6 +194,127 @@ namespace
 {
 using StereoSection = BasicFilterSection<StereoLanes>;
 
+// Two sections that see the same input, at one frequency: a node's low-pass and high-pass halves,
+// or the low-pass and high-pass nodes that split the same signal. Their feedback coefficients are
+// designed alike and their states start alike, so w, which only the input and the feedback form,
+// is one and the same in both: it is formed once. (Whether they still agree is checked before.)
+HUSHLON_AVX_INLINE bool shareFeedback (const StereoSection& a, const StereoSection& b) noexcept
+{
+    auto differences = _mm256_setzero_ps();
+
+    for (const auto field : { &StereoSection::w1, &StereoSection::w2, &StereoSection::c1, &StereoSection::c2 })
+        differences = _mm256_or_ps (differences, _mm256_xor_ps (load8 (a.*field).v, load8 (b.*field).v));
+
+    const auto bits = _mm256_castps_si256 (differences);
+    return _mm256_testz_si256 (bits, bits) != 0;
+}
+
+struct SharedFeedbackInRegisters
+{
+    StereoSection& a;
+    StereoSection& b;
+    AvxFloat8 c1, c2, gainA, b1A, gainB, b1B, w1, w2;
+
+    HUSHLON_AVX_INLINE SharedFeedbackInRegisters (StereoSection& first, StereoSection& second) noexcept
+        : a (first), b (second), c1 (load8 (first.c1)), c2 (load8 (first.c2)), gainA (load8 (first.gain)),
+          b1A (load8 (first.b1)), gainB (load8 (second.gain)), b1B (load8 (second.b1)), w1 (load8 (first.w1)),
+          w2 (load8 (first.w2))
+    {
+    }
+
+    // Both sections' outputs, as their own steps give them.
+    HUSHLON_AVX_INLINE void operator() (AvxFloat8 x, AvxFloat8& yA, AvxFloat8& yB) noexcept
+    {
+        const auto w = x + (c1 * w1 + c2 * w2);
+        yA = gainA * ((w + b1A * w1) + w2);
+        yB = gainB * ((w + b1B * w1) + w2);
+        w2 = w1;
+        w1 = w;
+    }
+
+    HUSHLON_AVX_INLINE void store() const noexcept
+    {
+        for (auto* section : { &a, &b })
+        {
+            store8 (section->w, w1);
+            store8 (section->w1, w1);
+            store8 (section->w2, w2);
+        }
+    }
+};
+
+// The pairs of a block that share their feedback: (N0 LP, N3 HP) on the input, (N4 LP, N6 HP) on
+// N3, (N7 LP, N8 HP) on N6, and the first sections of each all-pass node's halves.
+HUSHLON_AVX_INLINE bool pairsShareFeedback (const StereoCrossoverBlock& block) noexcept
+{
+    const auto& n = block.nodes;
+    bool shared = true;
+
+    for (const auto& pair : { std::pair<size_t, size_t> { 0, 3 }, { 4, 6 }, { 7, 8 }, { 1, 1 }, { 2, 2 }, { 5, 5 } })
+        shared = shareFeedback (n[pair.first].sections[0], n[pair.second].sections[2]) && shared;
+
+    return shared;
+}
+
+// blockOverStreams for a block whose pairs share their feedback (pairsShareFeedback), in three
+// passes of eight sections each.
+HUSHLON_AVX_INLINE void sharingBlockOverStreams (StereoCrossoverBlock& block, StereoLanes* s0, StereoLanes* s1,
+                                                 StereoLanes* s2, StereoLanes* s3, int count) noexcept
+{
+    auto& n = block.nodes;
+
+    {
+        SharedFeedbackInRegisters split0 (n[0].sections[0], n[3].sections[2]), split1 (n[4].sections[0], n[6].sections[2]);
+        SectionInRegisters low0 (n[0].sections[1]), high3 (n[3].sections[3]), low4 (n[4].sections[1]), high6 (n[6].sections[3]);
+
+        for (int i = 0; i < count; ++i)
+        {
+            AvxFloat8 a, b, c, d;
+            split0 (load8 (s0[i]), a, b);
+            const auto high1 = high3 (b);
+            store8 (s0[i], low0 (a));
+            split1 (high1, c, d);
+            store8 (s2[i], low4 (c));
+            store8 (s1[i], high6 (d));
+        }
+
+        split0.store(); split1.store(); low0.store(); high3.store(); low4.store(); high6.store();
+    }
+
+    {
+        SharedFeedbackInRegisters all1 (n[1].sections[0], n[1].sections[2]), split2 (n[7].sections[0], n[8].sections[2]);
+        SectionInRegisters low1 (n[1].sections[1]), high1 (n[1].sections[3]), low7 (n[7].sections[1]), high8 (n[8].sections[3]);
+
+        for (int i = 0; i < count; ++i)
+        {
+            AvxFloat8 a, b, c, d;
+            all1 (load8 (s0[i]), a, b);
+            store8 (s0[i], low1 (a) + high1 (b));
+            split2 (load8 (s1[i]), c, d);
+            store8 (s1[i], low7 (c));
+            store8 (s3[i], high8 (d));
+        }
+
+        all1.store(); split2.store(); low1.store(); high1.store(); low7.store(); high8.store();
+    }
+
+    {
+        SharedFeedbackInRegisters all2 (n[2].sections[0], n[2].sections[2]), all5 (n[5].sections[0], n[5].sections[2]);
+        SectionInRegisters low2 (n[2].sections[1]), high2 (n[2].sections[3]), low5 (n[5].sections[1]), high5 (n[5].sections[3]);
+
+        for (int i = 0; i < count; ++i)
+        {
+            AvxFloat8 a, b, c, d;
+            all2 (load8 (s0[i]), a, b);
+            store8 (s0[i], low2 (a) + high2 (b));
+            all5 (load8 (s2[i]), c, d);
+            store8 (s2[i], low5 (c) + high5 (d));
+        }
+
+        all2.store(); all5.store(); low2.store(); high2.store(); low5.store(); high5.store();
+    }
+}
+
 // In the processor's coarse block every lane of a channel carries the same signal through the same
 // design: the input is the channel's sample in all four lanes, and every frequency of the design
 // is the same in all four. Then one lane of each section gives the others' bits, and a register
@@ -356,7 +479,10 @@ HUSHLON_AVX_ENTRY void splitStereoChunkAvx (StereoCrossoverBlock& coarse, Stereo
             store8 (s0[i], firstLanes4 (load8 (s0[i]), load8 (s2[i]), load8 (s1[i]), load8 (s3[i])));
     }
 
-    blockOverStreams (fine, s0, s1, s2, s3, numSamples);
+    if (pairsShareFeedback (fine))
+        sharingBlockOverStreams (fine, s0, s1, s2, s3, numSamples);
+    else
+        blockOverStreams (fine, s0, s1, s2, s3, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {

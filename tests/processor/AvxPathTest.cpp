@@ -194,38 +194,54 @@ TEST_F (AvxPath, StereoCrossoverKeepsTheBitsOfNonFiniteInput)
 
 // The staged split over chunks of every length, against the four-lane split one sample at a time.
 // The processor's coarse block keeps all four lanes of a channel alike, which the chunk split uses
-// to run four different sections in one register; where the lanes differ (here set so by hand) it
-// must notice and keep each lane's own state.
+// to run four different sections in one register; and in both blocks the two sections that split
+// one signal at one frequency keep alike feedback states, which it forms once. Where that is not
+// so (here set so by hand) it must notice and keep each lane's and each section's own state.
 TEST_F (AvxPath, StereoChunkSplitGivesTheBandsAndStateOfTheFourLanePath)
 {
+    using Blocks = std::array<StereoCrossoverBlock, 2>;
+
+    struct Poke
+    {
+        const char* what;
+        void (*apply) (Blocks&);
+    };
+
+    const Poke pokes[] {
+        { "nothing", [] (Blocks&) {} },
+        { "coarse lanes unlike in w2", [] (Blocks& b) { b[0].nodes[5].sections[3].w2.v[1] = Float4 (0.25f, -0.5f, 0.125f, 1.0f); } },
+        { "coarse lanes unlike in gain", [] (Blocks& b) { b[0].nodes[7].sections[0].gain.v[0].setLane (2, 0.75f); } },
+        { "an all-pass node's halves unlike in w1",
+          [] (Blocks& b) { b[1].nodes[1].sections[2].w1.v[0] = Float4 (0.5f, 0.0f, -0.25f, 0.0f); } },
+        { "the nodes that split N6 unlike in w2", [] (Blocks& b) { b[1].nodes[8].sections[2].w2.v[1].setLane (3, 0.125f); } },
+        { "the nodes that split N3 unlike in c2", [] (Blocks& b) { b[1].nodes[4].sections[0].c2.v[0].setLane (1, -0.5f); } },
+    };
+
     for (const auto rate : { 44100.0f, 48000.0f, 192000.0f })
     {
-        for (const auto lanesDiffer : { false, true })
+        for (const auto& poke : pokes)
         {
-            SCOPED_TRACE (testing::Message() << rate << " Hz" << (lanesDiffer ? ", coarse lanes differ" : ""));
+            SCOPED_TRACE (testing::Message() << rate << " Hz, " << poke.what);
 
-            auto blocks = std::make_unique<std::array<StereoCrossoverBlock, 4>>();
-            auto& coarse4 = (*blocks)[0];
-            auto& fine4 = (*blocks)[1];
-            auto& coarse8 = (*blocks)[2];
-            auto& fine8 = (*blocks)[3];
+            auto reference = std::make_unique<Blocks>(), wide = std::make_unique<Blocks>();
+            auto& coarse4 = (*reference)[0];
+            auto& fine4 = (*reference)[1];
+            auto& coarse8 = (*wide)[0];
+            auto& fine8 = (*wide)[1];
 
             const auto designAll = [&] (float designRate)
             {
-                for (auto& b : *blocks)
-                    b.setSectionSampleRates (designRate);
-                setCrossoverFrequencies (coarse4, fine4, crossoverDesignTable);
-                setCrossoverFrequencies (coarse8, fine8, crossoverDesignTable);
+                for (auto* blocks : { reference.get(), wide.get() })
+                {
+                    for (auto& b : *blocks)
+                        b.setSectionSampleRates (designRate);
+                    setCrossoverFrequencies ((*blocks)[0], (*blocks)[1], crossoverDesignTable);
+                }
             };
 
             designAll (rate);
-
-            if (lanesDiffer)
-                for (auto* coarse : { &coarse4, &coarse8 })
-                {
-                    coarse->nodes[5].sections[3].w2.v[1] = Float4 (0.25f, -0.5f, 0.125f, 1.0f);
-                    coarse->nodes[7].sections[0].gain.v[0].setLane (2, 0.75f);
-                }
+            poke.apply (*reference);
+            poke.apply (*wide);
 
             constexpr int chunk = 128;
             AlignedBuffer<StereoLanes> streams (4 * chunk);
