@@ -1,5 +1,9 @@
 #pragma once
 
+
+
+
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -289,7 +293,7 @@ public:
     template <typename W>
     static W decibelsOf (W level) noexcept
     {
-        return toDecibels4 (max4 (level, W::fromBits (0x00800000u)));
+        return decibelsOfNormal4 (max4 (level, W::fromBits (0x00800000u)));
     }
 
     // squaredReductionFor with the level's decibels x already known.
@@ -644,21 +648,16 @@ struct GainComputerStages
                                                     s.kneeHalfWidth, s.kneeDivisor, s.kneeLow, s.kneeHigh));
     }
 
-    // The smoothed squared reductions, in place.
-    void smoothing (std::array<V, N>* values) noexcept
+    // The smoothed squared reductions and the gains they leave, in place. The smoothing carries a
+    // chain of dependent steps from one sample to the next; in the same pass the CPU fills the
+    // waits with the independent square roots and exponentials of neighbouring samples.
+    void smoothedGains (std::array<V, N>* values) noexcept
     {
         for (int i = 0; i < numSamples; ++i)
         {
             G::smoothReduction (at (values, i), s.attackCoef, s.releaseCoef, s.smoothState);
-            put (values, i, s.smoothState);
+            put (values, i, G::gainForSmoothed (s.smoothState));
         }
-    }
-
-    // The gains, in place of the smoothed squared reductions.
-    void gains (std::array<V, N>* values) noexcept
-    {
-        for (int i = 0; i < numSamples; ++i)
-            put (values, i, G::gainForSmoothed (at (values, i)));
     }
 };
 
@@ -681,8 +680,7 @@ void computeChunkGainsAs (std::array<BasicBandGroup<V>, N>& groups, std::array<B
         stages.levels (frames, gains, hpfOn);
         stages.decibels (gains, decibels);
         stages.squaredReductions (gains, decibels);
-        stages.smoothing (gains);
-        stages.gains (gains);
+        stages.smoothedGains (gains);
 
         slice.storeStates (groups, filters, first);
     }

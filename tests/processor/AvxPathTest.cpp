@@ -3,11 +3,13 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "processor/AvxFloat8.h"
 #include "processor/AvxPath.h"
 #include "processor/NoiseReducer.h"
 #include "tests/processor/Float4TestSupport.h"
@@ -96,6 +98,94 @@ protected:
 
     const juce::ScopedNoDenormals noDenormals;
 };
+
+#if HUSHLON_AVX_PATH
+// The maths that the eight-lane paths evaluate, on eight lanes (compiled for AVX, with everything
+// it calls inlined as in the AVX paths; called only where the CPU has AVX): exp4, floorOfSmall4
+// (its own instruction there), logOfNormal4 and the decibel conversions.
+enum class Maths { exp, floor, log, decibels, fromDecibels };
+
+__attribute__ ((target ("avx"), flatten)) void eightLanes (Maths maths, const float* in, float* out)
+{
+    const auto x = AvxFloat8::load (in);
+    AvxFloat8 y;
+
+    switch (maths)
+    {
+        case Maths::exp: y = exp4 (x); break;
+        case Maths::floor: y = floorOfSmall4 (x); break;
+        case Maths::log: y = logOfNormal4 (x); break;
+        case Maths::decibels: y = decibelsOfNormal4 (x); break;
+        case Maths::fromDecibels: y = fromDecibels4 (x); break;
+    }
+
+    y.store (out);
+}
+
+Float4 fourLanes (Maths maths, Float4 x)
+{
+    switch (maths)
+    {
+        case Maths::exp: return exp4 (x);
+        case Maths::floor: return floorOfSmall4 (x);
+        case Maths::log: return logOfNormal4 (x);
+        case Maths::decibels: return decibelsOfNormal4 (x);
+        case Maths::fromDecibels: return fromDecibels4 (x);
+    }
+
+    return x;
+}
+
+TEST_F (AvxPath, MathsGiveTheBitsOfTheFourLaneMaths)
+{
+    std::mt19937 rng (9);
+    std::uniform_int_distribution<uint32_t> mantissa (0u, 0x7FFFFFu);
+    std::uniform_real_distribution<float> wide (-130.0f, 130.0f);
+
+    // Every exponent field of a positive float for the logarithms, and arguments that reach every
+    // power of two and both clamps for the exponential.
+    std::vector<float> positive, arguments;
+    for (uint32_t exponent = 1; exponent <= 254; ++exponent)
+        for (int k = 0; k < 24; ++k)
+            positive.push_back (float4detail::floatOf ((exponent << 23) | (k == 0 ? 0u : mantissa (rng))));
+    for (int k = 0; k < 8000; ++k)
+        arguments.push_back (wide (rng));
+    for (const auto edge : { 88.3762626647949f, -88.3762626647949f, 0.0f, -0.0f, 0.5f, -0.5f, -87.33655f, 1.0e30f, -1.0e30f })
+        arguments.push_back (edge);
+    while (arguments.size() % 8 != 0)
+        arguments.push_back (1.0f);
+
+    // floorOfSmall4 takes what exp4 gives it: x log2 (e) + 0.5 of a clamped argument.
+    std::vector<float> floorArguments;
+    for (const auto x : arguments)
+        floorArguments.push_back (std::fmax (std::fmin (x, 88.3762626647949f), -88.3762626647949f) * 1.44269504f + 0.5f);
+
+    struct Case { Maths maths; const std::vector<float>* inputs; };
+
+    for (const auto& c : { Case { Maths::exp, &arguments }, Case { Maths::floor, &floorArguments }, Case { Maths::log, &positive },
+                           Case { Maths::decibels, &positive }, Case { Maths::fromDecibels, &arguments } })
+    {
+        const auto& inputs = *c.inputs;
+        SCOPED_TRACE (static_cast<int> (c.maths));
+
+        for (size_t i = 0; i + 8 <= inputs.size(); i += 8)
+        {
+            float out[8];
+            eightLanes (c.maths, inputs.data() + i, out);
+
+            for (size_t half = 0; half < 2; ++half)
+            {
+                const auto* x = inputs.data() + i + 4 * half;
+                const auto expected = fourLanes (c.maths, Float4 (x[0], x[1], x[2], x[3]));
+
+                for (int lane = 0; lane < 4; ++lane)
+                    ASSERT_TRUE (float4test::sameFloat (out[4 * half + static_cast<size_t> (lane)], expected.lane (lane)))
+                        << "input " << x[lane];
+            }
+        }
+    }
+}
+#endif
 
 TEST_F (AvxPath, StereoCrossoverGivesTheBandsAndStateOfTheFourLanePathAtEveryRate)
 {

@@ -154,6 +154,34 @@ void expectBothFunctions()
     expectReference<V> (logInputs(), [] (V x) { return log4 (x); }, referenceLog);
 }
 
+// The gain computer takes the decibels of levels it has raised to the smallest normal float, and
+// skips log4's own guard for smaller inputs.
+TEST (ExponentSteps, LogOfNormalInputsGivesTheBitsOfLog)
+{
+    std::vector<float> inputs;
+    for (const auto x : logInputs())
+        if (x >= floatOf (0x00800000u))
+            inputs.push_back (x);
+
+    ASSERT_GT (inputs.size(), 10000u);
+
+    for (size_t i = 0; i + 4 <= inputs.size(); i += 4)
+    {
+        const Float4 x (inputs[i], inputs[i + 1], inputs[i + 2], inputs[i + 3]);
+        const PortableFloat4 px (inputs[i], inputs[i + 1], inputs[i + 2], inputs[i + 3]);
+        const auto a = logOfNormal4 (x), b = log4 (x), c = decibelsOfNormal4 (x), d = toDecibels4 (x);
+        const auto pa = logOfNormal4 (px), pc = decibelsOfNormal4 (px);
+
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            ASSERT_EQ (bitsOf (a.lane (lane)), bitsOf (b.lane (lane))) << inputs[i + static_cast<size_t> (lane)];
+            ASSERT_EQ (bitsOf (c.lane (lane)), bitsOf (d.lane (lane))) << inputs[i + static_cast<size_t> (lane)];
+            ASSERT_EQ (bitsOf (pa.lane (lane)), bitsOf (b.lane (lane))) << inputs[i + static_cast<size_t> (lane)];
+            ASSERT_EQ (bitsOf (pc.lane (lane)), bitsOf (d.lane (lane))) << inputs[i + static_cast<size_t> (lane)];
+        }
+    }
+}
+
 TEST (ExponentSteps, NativeExpAndLogTakeTheIntegerStepsBits)
 {
     expectBothFunctions<Float4>();
