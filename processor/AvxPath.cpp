@@ -529,6 +529,23 @@ HUSHLON_AVX_INLINE Float4 vectorOf (AvxFloat8 wide, std::size_t i) noexcept
     return i == 0 ? wide.low() : wide.high();
 }
 
+// Four consecutive groups' vectors in memory are two whole registers of a slice.
+template <>
+HUSHLON_AVX_INLINE GroupPairs loadVectors<GroupPairs, Float4> (const Float4* from) noexcept
+{
+    GroupPairs w;
+    w.v[0] = AvxFloat8::load (reinterpret_cast<const float*> (from));
+    w.v[1] = AvxFloat8::load (reinterpret_cast<const float*> (from + 2));
+    return w;
+}
+
+template <>
+HUSHLON_AVX_INLINE void storeVectors<GroupPairs, Float4> (Float4* to, const GroupPairs& w) noexcept
+{
+    w.v[0].store (reinterpret_cast<float*> (to));
+    w.v[1].store (reinterpret_cast<float*> (to + 2));
+}
+
 HUSHLON_AVX_ENTRY void computeChunkGainsAvx (std::array<BandGroup, 4>& groups, std::array<DetectionFilter, 4>& filters,
                                              const BandFrame* frames, std::array<Float4, 4>* gains, std::array<Float4, 4>* decibels,
                                              int numSamples, bool hpfOn) noexcept
