@@ -1,9 +1,5 @@
 #pragma once
 
-
-
-
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -88,17 +84,17 @@ public:
     // Writes v, then returns the entry one window older, lane by lane.
     V process (V v) noexcept
     {
-        write (v);
-        return read();
-    }
-
-    // The two halves of process, for callers that run them over several samples: each read must
-    // follow the write of the same sample.
-    void write (V v) noexcept
-    {
         storage[static_cast<std::size_t> (writeIndex)] = v;
         if (++writeIndex >= capacity)
             writeIndex = 0;
+
+        if (! lanesTogether)
+            return readLaneByLane();
+
+        const auto result = storage[static_cast<std::size_t> (readIndex)];
+        if (++readIndex >= capacity)
+            readIndex = 0;
+        return result;
     }
 
     // process on count values in turn, each replaced by the entry one window older than it;
@@ -133,23 +129,11 @@ public:
         }
     }
 
-    V read() noexcept
-    {
-        if (lanesTogether)
-        {
-            const auto result = storage[static_cast<std::size_t> (readIndex)];
-            if (++readIndex >= capacity)
-                readIndex = 0;
-            return result;
-        }
-
-        return readLaneByLane();
-    }
-
     int getWriteIndex() const noexcept { return writeIndex; }
 
     V getReadPositions() const noexcept { return lanesTogether ? V (static_cast<float> (readIndex)) : readPositions; }
 
+    // Lane by lane; lanes that all name one entry of the storage read it together.
     void setReadPositions (V positions) noexcept
     {
         const auto first = positions.lane (0);
