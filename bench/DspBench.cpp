@@ -9,6 +9,7 @@
 #include "processor/AvxPath.h"
 #include "processor/BandGroup.h"
 #include "processor/CrossoverBlock.h"
+#include "processor/NoiseReducer.h"
 
 // Nanoseconds per stereo sample for the two heavy parts of the per-sample path: with the native
 // four-lane body, the portable one, and (on CPUs with AVX) the eight-lane paths that the
@@ -185,8 +186,52 @@ void bandGroups (benchmark::State& state)
 
     setPerStereoSample (state);
 }
+// The staged block path's two heavy stages over chunks of 128 samples: the split of both channels
+// and the gain computer of the four groups (AVX paths where the CPU has them, else four lanes).
+void stagedChunkSplit (benchmark::State& state)
+{
+    auto reducer = std::make_unique<NoiseReducer>();
+    reducer->designCrossovers (crossoverDesignTable);
+
+    const auto left = noise (blockSize, 1), right = noise (blockSize, 2);
+    const juce::ScopedNoDenormals noDenormals;
+
+    for (auto _ : state)
+        for (int start = 0; start < blockSize; start += NoiseReducer::chunkSize)
+        {
+            reducer->splitChunk (left.data() + start, right.data() + start, NoiseReducer::chunkSize);
+            benchmark::DoNotOptimize (reducer->chunkFrame (0));
+        }
+
+    setPerStereoSample (state);
+}
+
+void stagedChunkGains (benchmark::State& state)
+{
+    auto reducer = std::make_unique<NoiseReducer>();
+    reducer->designCrossovers (crossoverDesignTable);
+    for (size_t j = 0; j < 4; ++j)
+        reducer->bandGroups[j].setThreshold (Float4 (-60.0f, -70.0f, -50.0f, -80.0f));
+
+    // Bands of noise, split once: the gain computer sees the same chunk again and again.
+    const auto left = noise (NoiseReducer::chunkSize, 1), right = noise (NoiseReducer::chunkSize, 2);
+    reducer->splitChunk (left.data(), right.data(), NoiseReducer::chunkSize);
+
+    const juce::ScopedNoDenormals noDenormals;
+
+    for (auto _ : state)
+        for (int start = 0; start < blockSize; start += NoiseReducer::chunkSize)
+        {
+            reducer->computeChunkGains (NoiseReducer::chunkSize);
+            benchmark::DoNotOptimize (reducer->bandGroups[0].smoothState);
+        }
+
+    setPerStereoSample (state);
+}
 } // namespace
 
+BENCHMARK (stagedChunkSplit)->Name ("StagedChunkSplit");
+BENCHMARK (stagedChunkGains)->Name ("StagedChunkGains");
 BENCHMARK (crossoverSplit<Float4>)->Name ("CrossoverSplitStereo/native");
 BENCHMARK (crossoverSplit<PortableFloat4>)->Name ("CrossoverSplitStereo/portable");
 BENCHMARK (stereoCrossoverSplit<false>)->Name ("CrossoverSplitStereoBlocks/native4");

@@ -1,50 +1,21 @@
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <random>
+#include <chrono>
 
-#include "processor/HushlonAudioProcessor.h"
+#include "bench/LearnedProcessor.h"
 
 // The whole plug-in callback while it reduces noise: stereo, 48 kHz, 512-sample blocks. Reports
 // the real-time factor (seconds of audio per second of CPU) and nanoseconds per stereo sample.
 
 namespace
 {
-constexpr int blockSize = 512;
-constexpr double sampleRate = 48000.0;
-
-void fillNoise (juce::AudioBuffer<float>& buffer, std::mt19937& rng, float amplitude)
-{
-    std::uniform_real_distribution<float> dist (-amplitude, amplitude);
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            buffer.setSample (c, i, dist (rng));
-}
-
 void processBlockWhileProcessing (benchmark::State& state, bool staged)
 {
-    auto processor = std::make_unique<HushlonAudioProcessor>();
-    processor->setStagedProcessing (staged);
-    processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor->prepareToPlay (sampleRate, blockSize);
+    std::vector<juce::AudioBuffer<float>> inputs;
+    auto processor = bench::learnedProcessor (staged, inputs);
 
-    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::AudioBuffer<float> buffer (2, bench::blockSize);
     juce::MidiBuffer midi;
-    std::mt19937 rng (1);
-
-    // Learn half a second of quiet noise, then process louder noise with the defaults.
-    auto* learn = processor->getParameters()[paramLearn];
-    learn->setValueNotifyingHost (1.0f);
-    for (int n = 0; n < 48; ++n)
-    {
-        fillNoise (buffer, rng, 0.01f);
-        processor->processBlock (buffer, midi);
-    }
-    learn->setValueNotifyingHost (0.0f);
-
-    std::vector<juce::AudioBuffer<float>> inputs (16, juce::AudioBuffer<float> (2, blockSize));
-    for (auto& input : inputs)
-        fillNoise (input, rng, 0.1f);
 
     size_t next = 0;
     for (auto _ : state)
@@ -58,11 +29,47 @@ void processBlockWhileProcessing (benchmark::State& state, bool staged)
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
-    state.counters["ns_per_stereo_sample"] = benchmark::Counter (blockSize * 1.0e-9,
+    state.counters["ns_per_stereo_sample"] = benchmark::Counter (bench::blockSize * 1.0e-9,
                                                                  benchmark::Counter::kIsIterationInvariantRate
                                                                      | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] = benchmark::Counter (blockSize / sampleRate,
+    state.counters["realtime_factor"] = benchmark::Counter (bench::blockSize / bench::sampleRate,
                                                             benchmark::Counter::kIsIterationInvariantRate);
+}
+// Both paths in turn, block by block, on one processor (they leave the same state), each block
+// timed on its own: both see the same load on the machine, so their ratio holds where absolute
+// times drift. Counters: nanoseconds per stereo sample and real-time factor of the staged path (as
+// the plug-in runs) and of the per-sample path, and how many times faster the staged path is.
+void stagedAgainstPerSample (benchmark::State& state)
+{
+    std::vector<juce::AudioBuffer<float>> inputs;
+    auto processor = bench::learnedProcessor (true, inputs);
+
+    juce::AudioBuffer<float> buffer (2, bench::blockSize);
+    juce::MidiBuffer midi;
+    double seconds[2] {};
+
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        for (const auto staged : { true, false })
+        {
+            buffer.makeCopyOf (inputs[next], true);
+            next = (next + 1) % inputs.size();
+            processor->setStagedProcessing (staged);
+
+            const auto begin = std::chrono::steady_clock::now();
+            processor->processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+            seconds[staged ? 0 : 1] += std::chrono::duration<double> (std::chrono::steady_clock::now() - begin).count();
+        }
+    }
+
+    const auto samples = static_cast<double> (state.iterations()) * bench::blockSize;
+    state.counters["staged_ns_per_stereo_sample"] = seconds[0] * 1.0e9 / samples;
+    state.counters["staged_realtime_factor"] = samples / bench::sampleRate / seconds[0];
+    state.counters["perSample_ns_per_stereo_sample"] = seconds[1] * 1.0e9 / samples;
+    state.counters["perSample_realtime_factor"] = samples / bench::sampleRate / seconds[1];
+    state.counters["staged_speedup"] = seconds[1] / seconds[0];
 }
 } // namespace
 
@@ -70,3 +77,4 @@ void processBlockWhileProcessing (benchmark::State& state, bool staged)
 // ramps take; it was the only one before blocks were staged).
 BENCHMARK_CAPTURE (processBlockWhileProcessing, staged, true)->Name ("ProcessBlock/Processing/stereo48k/512");
 BENCHMARK_CAPTURE (processBlockWhileProcessing, perSample, false)->Name ("ProcessBlock/Processing/stereo48k/512/perSample");
+BENCHMARK (stagedAgainstPerSample)->Name ("ProcessBlock/Processing/stereo48k/512/stagedAgainstPerSample");

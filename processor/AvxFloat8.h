@@ -94,6 +94,9 @@ HUSHLON_AVX_INLINE AvxFloat8 xor4 (AvxFloat8 a, AvxFloat8 b) noexcept { return _
 HUSHLON_AVX_INLINE AvxFloat8 andNot4 (AvxFloat8 a, AvxFloat8 b) noexcept { return _mm256_andnot_ps (a.v, b.v); }
 HUSHLON_AVX_INLINE AvxFloat8 select4 (AvxFloat8 mask, AvxFloat8 a, AvxFloat8 b) noexcept { return _mm256_or_ps (_mm256_and_ps (mask.v, a.v), _mm256_andnot_ps (mask.v, b.v)); }
 
+// The rounding instruction's floor: for the numbers floorOfSmall4 takes, the same as its steps.
+HUSHLON_AVX_INLINE AvxFloat8 floorOfSmall4 (AvxFloat8 a) noexcept { return _mm256_floor_ps (a.v); }
+
 HUSHLON_AVX_INLINE AvxFloat8 truncateToInt4 (AvxFloat8 a) noexcept { return _mm256_castsi256_ps (_mm256_cvttps_epi32 (a.v)); }
 HUSHLON_AVX_INLINE AvxFloat8 intToFloat4 (AvxFloat8 a) noexcept { return _mm256_cvtepi32_ps (_mm256_castps_si256 (a.v)); }
 HUSHLON_AVX_INLINE AvxFloat8 addInt4 (AvxFloat8 a, AvxFloat8 b) noexcept { return avxdetail::onHalves (a, b, avxdetail::AddInt()); }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "processor/AlignedBuffer.h"
 #include "processor/Lookahead.h"
@@ -54,6 +56,10 @@ struct BasicDetectionFilter
 // Delays one channel's band vector by the lookahead window. Read positions are per lane and held
 // as whole numbers in floats; the storage has one entry more than the longest window, so that the
 // longest window still delays (a read of the entry just written would be no delay at all).
+//
+// The window aims every lane at the same entry, and then the lanes move together: such a ring
+// reads whole entries at one integer position. Only positions set lane by lane (setReadPositions
+// with lanes that differ, or that are not entries of the storage) take the lane-by-lane read.
 template <typename V>
 class BasicBandRing
 {
@@ -69,7 +75,8 @@ public:
         auto d = writeIndex - window;
         if (d < 0)
             d += capacity;
-        readPositions = V (static_cast<float> (d));
+        readIndex = d;
+        lanesTogether = true;
     }
 
     void clear() noexcept { storage.clear(); }
@@ -81,6 +88,69 @@ public:
         if (++writeIndex >= capacity)
             writeIndex = 0;
 
+        if (! lanesTogether)
+            return readLaneByLane();
+
+        const auto result = storage[static_cast<std::size_t> (readIndex)];
+        if (++readIndex >= capacity)
+            readIndex = 0;
+        return result;
+    }
+
+    // process on count values in turn, each replaced by the entry one window older than it;
+    // at (i) gives value i.
+    template <typename At>
+    void processRun (int count, At&& at) noexcept
+    {
+        if (! lanesTogether)
+        {
+            for (int i = 0; i < count; ++i)
+                at (i) = process (at (i));
+            return;
+        }
+
+        // In stretches over which neither position wraps.
+        for (int i = 0; i < count;)
+        {
+            const auto n = std::min ({ count - i, capacity - writeIndex, capacity - readIndex });
+            auto* to = storage.data() + writeIndex;
+            const auto* from = storage.data() + readIndex;
+
+            for (int k = 0; k < n; ++k)
+            {
+                auto& v = at (i + k);
+                to[k] = v;
+                v = from[k];
+            }
+
+            i += n;
+            writeIndex = writeIndex + n < capacity ? writeIndex + n : 0;
+            readIndex = readIndex + n < capacity ? readIndex + n : 0;
+        }
+    }
+
+    int getWriteIndex() const noexcept { return writeIndex; }
+
+    V getReadPositions() const noexcept { return lanesTogether ? V (static_cast<float> (readIndex)) : readPositions; }
+
+    // Lane by lane; lanes that all name one entry of the storage read it together.
+    void setReadPositions (V positions) noexcept
+    {
+        const auto first = positions.lane (0);
+        lanesTogether = first >= 0.0f && first <= static_cast<float> (capacity - 1) && first == static_cast<float> (static_cast<int> (first));
+
+        for (int lane = 1; lane < 4; ++lane)
+            lanesTogether = lanesTogether && positions.lane (lane) == first;
+
+        if (lanesTogether)
+            readIndex = static_cast<int> (first);
+        else
+            readPositions = positions;
+    }
+
+private:
+    V readLaneByLane() noexcept
+    {
         // max before min: a NaN position reads entry 0 instead of leaving the buffer.
         const auto lastEntry = V (static_cast<float> (capacity - 1));
         const auto position = min4 (max4 (readPositions, V (0.0f)), lastEntry);
@@ -91,15 +161,12 @@ public:
         return result;
     }
 
-    int getWriteIndex() const noexcept { return writeIndex; }
-    V getReadPositions() const noexcept { return readPositions; }
-    void setReadPositions (V positions) noexcept { readPositions = positions; }
-
-private:
     AlignedBuffer<V> storage;
     V capacityLanes { static_cast<float> (capacity) };
     V readPositions;
     int writeIndex = 0;
+    int readIndex = 0;
+    bool lanesTogether = true;
 };
 
 // The gain computer of one band group (four bands, both channels linked): a downward expander
@@ -210,7 +277,7 @@ public:
     template <typename W>
     static W decibelsOf (W level) noexcept
     {
-        return toDecibels4 (max4 (level, W::fromBits (0x00800000u)));
+        return decibelsOfNormal4 (max4 (level, W::fromBits (0x00800000u)));
     }
 
     // squaredReductionFor with the level's decibels x already known.
@@ -398,6 +465,54 @@ struct BasicBandFrame
 
 using BandFrame = BasicBandFrame<Float4, 4>;
 
+// The sums (l0 + l1) + (l2 + l3) of four vectors' lanes: vector k's sum in lane k.
+template <typename V>
+inline V laneSumsOf (V a, V b, V c, V d) noexcept
+{
+    transpose4 (a, b, c, d);
+    return (a + b) + (c + d);
+}
+
+// Per sample of a chunk and per channel, the lane sums of the four band vectors that
+// band (i, j, channel) gives for sample i and group j, added in group order: (((0 + S0) + S1) +
+// S2) + S3 from zero, ((S0 + S1) + S2) + S3 otherwise. Four samples at a time, one per lane, so
+// numSamples is rounded up to a multiple of four: band must accept those extra samples (their
+// values are not used) and sums1 and sums2 must have room for their sums.
+template <typename V, typename Band>
+void sumChunkBands (int numSamples, bool fromZero, const Band& band, float* sums1, float* sums2) noexcept
+{
+    for (int i = 0; i < numSamples; i += 4)
+    {
+        V total1, total2;
+
+        for (std::size_t j = 0; j < 4; ++j)
+        {
+            const auto s1 = laneSumsOf (band (i, j, 0), band (i + 1, j, 0), band (i + 2, j, 0), band (i + 3, j, 0));
+            const auto s2 = laneSumsOf (band (i, j, 1), band (i + 1, j, 1), band (i + 2, j, 1), band (i + 3, j, 1));
+
+            if (j > 0)
+            {
+                total1 = total1 + s1;
+                total2 = total2 + s2;
+            }
+            else if (fromZero)
+            {
+                total1 = V (0.0f) + s1;
+                total2 = V (0.0f) + s2;
+            }
+            else
+            {
+                total1 = s1;
+                total2 = s2;
+            }
+        }
+
+        static_assert (sizeof (V) == 4 * sizeof (float), "four lanes");
+        std::memcpy (sums1 + i, &total1, sizeof (V));
+        std::memcpy (sums2 + i, &total2, sizeof (V));
+    }
+}
+
 // Consecutive four-lane vectors from memory as one wide vector, and back.
 template <typename W, typename V>
 inline W loadVectors (const V* from) noexcept
@@ -517,21 +632,16 @@ struct GainComputerStages
                                                     s.kneeHalfWidth, s.kneeDivisor, s.kneeLow, s.kneeHigh));
     }
 
-    // The smoothed squared reductions, in place.
-    void smoothing (std::array<V, N>* values) noexcept
+    // The smoothed squared reductions and the gains they leave, in place. The smoothing carries a
+    // chain of dependent steps from one sample to the next; in the same pass the CPU fills the
+    // waits with the independent square roots and exponentials of neighbouring samples.
+    void smoothedGains (std::array<V, N>* values) noexcept
     {
         for (int i = 0; i < numSamples; ++i)
         {
             G::smoothReduction (at (values, i), s.attackCoef, s.releaseCoef, s.smoothState);
-            put (values, i, s.smoothState);
+            put (values, i, G::gainForSmoothed (s.smoothState));
         }
-    }
-
-    // The gains, in place of the smoothed squared reductions.
-    void gains (std::array<V, N>* values) noexcept
-    {
-        for (int i = 0; i < numSamples; ++i)
-            put (values, i, G::gainForSmoothed (at (values, i)));
     }
 };
 
@@ -554,8 +664,7 @@ void computeChunkGainsAs (std::array<BasicBandGroup<V>, N>& groups, std::array<B
         stages.levels (frames, gains, hpfOn);
         stages.decibels (gains, decibels);
         stages.squaredReductions (gains, decibels);
-        stages.smoothing (gains);
-        stages.gains (gains);
+        stages.smoothedGains (gains);
 
         slice.storeStates (groups, filters, first);
     }

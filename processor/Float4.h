@@ -165,6 +165,16 @@ inline PortableFloat4 firstLanes4 (PortableFloat4 a, PortableFloat4 b, PortableF
     return { a.v[0], b.v[0], c.v[0], d.v[0] };
 }
 
+// Rows to columns: afterwards a holds lane 0 of the four inputs, b lane 1, c lane 2, d lane 3.
+inline void transpose4 (PortableFloat4& a, PortableFloat4& b, PortableFloat4& c, PortableFloat4& d) noexcept
+{
+    const PortableFloat4 rows[4] { a, b, c, d };
+    a = { rows[0].v[0], rows[1].v[0], rows[2].v[0], rows[3].v[0] };
+    b = { rows[0].v[1], rows[1].v[1], rows[2].v[1], rows[3].v[1] };
+    c = { rows[0].v[2], rows[1].v[2], rows[2].v[2], rows[3].v[2] };
+    d = { rows[0].v[3], rows[1].v[3], rows[2].v[3], rows[3].v[3] };
+}
+
 // Lane i of the result is lane i of data[lane i of indices]; the indices are integer lanes that
 // the caller has already limited to the array.
 inline PortableFloat4 gatherLanes4 (const PortableFloat4* data, PortableFloat4 indices) noexcept
@@ -246,6 +256,11 @@ inline SseFloat4 shiftRightLogical4 (SseFloat4 a) noexcept { return _mm_castsi12
 inline SseFloat4 firstLanes4 (SseFloat4 a, SseFloat4 b, SseFloat4 c, SseFloat4 d) noexcept
 {
     return _mm_movelh_ps (_mm_unpacklo_ps (a.v, b.v), _mm_unpacklo_ps (c.v, d.v));
+}
+
+inline void transpose4 (SseFloat4& a, SseFloat4& b, SseFloat4& c, SseFloat4& d) noexcept
+{
+    _MM_TRANSPOSE4_PS (a.v, b.v, c.v, d.v);
 }
 
 inline SseFloat4 gatherLanes4 (const SseFloat4* data, SseFloat4 indices) noexcept
@@ -350,6 +365,16 @@ inline NeonFloat4 shiftRightLogical4 (NeonFloat4 a) noexcept { return vreinterpr
 inline NeonFloat4 firstLanes4 (NeonFloat4 a, NeonFloat4 b, NeonFloat4 c, NeonFloat4 d) noexcept
 {
     return vcombine_f32 (vget_low_f32 (vzip1q_f32 (a.v, b.v)), vget_low_f32 (vzip1q_f32 (c.v, d.v)));
+}
+
+inline void transpose4 (NeonFloat4& a, NeonFloat4& b, NeonFloat4& c, NeonFloat4& d) noexcept
+{
+    const auto ab = vtrnq_f32 (a.v, b.v); // (a0 b0 a2 b2), (a1 b1 a3 b3)
+    const auto cd = vtrnq_f32 (c.v, d.v); // (c0 d0 c2 d2), (c1 d1 c3 d3)
+    a = vcombine_f32 (vget_low_f32 (ab.val[0]), vget_low_f32 (cd.val[0]));
+    b = vcombine_f32 (vget_low_f32 (ab.val[1]), vget_low_f32 (cd.val[1]));
+    c = vcombine_f32 (vget_high_f32 (ab.val[0]), vget_high_f32 (cd.val[0]));
+    d = vcombine_f32 (vget_high_f32 (ab.val[1]), vget_high_f32 (cd.val[1]));
 }
 
 inline NeonFloat4 gatherLanes4 (const NeonFloat4* data, NeonFloat4 indices) noexcept

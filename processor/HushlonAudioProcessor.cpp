@@ -598,8 +598,17 @@ void HushlonAudioProcessor::processSteadyChunk (const ChannelPointers& channels,
 
     dsp.splitChunk (channels.first + start, channels.inputs2() + start, count);
     dsp.computeChunkGains (count);
-    delayChunkDrySums (count);
-    sumChunkKeptBands (count);
+    dsp.delayedChunkDrySums (count, chunkDry1.data(), chunkDry2.data());
+    dsp.keptChunkSums (count, chunkWet1.data(), chunkWet2.data());
+
+    const auto rampsIdle = ! parameterRamps[paramTreble].isRunning() && ! parameterRamps[paramMix].isRunning()
+                        && ! parameterRamps[paramGain].isRunning();
+
+    if (rampsIdle)
+    {
+        writeSteadyOutput (channels, start, count);
+        return;
+    }
 
     for (int k = 0; k < count; ++k)
     {
@@ -608,29 +617,42 @@ void HushlonAudioProcessor::processSteadyChunk (const ChannelPointers& channels,
     }
 }
 
-void HushlonAudioProcessor::delayChunkDrySums (int count) noexcept
+// writeOutput for the chunk's samples while the Treble, Mix and Gain ramps stand still (each step
+// would give its target and change nothing).
+void HushlonAudioProcessor::writeSteadyOutput (const ChannelPointers& channels, int start, int count) noexcept
 {
-    auto& dsp = noiseReducer;
+    updateTrebleShelf (parameterRamps[paramTreble].target);
 
-    for (int k = 0; k < count; ++k)
+    const auto mix = parameterRamps[paramMix].target;
+    const auto gainDb = parameterRamps[paramGain].target;
+    if (gainDb != outputGainDb)
     {
-        const auto& frame = dsp.chunkFrame (k);
-        const auto c = static_cast<size_t> (k);
-        chunkDry1[c] = dsp.lookaheadLines[0].processSample (drySum (frame.channel1));
-        chunkDry2[c] = dsp.lookaheadLines[1].processSample (drySum (frame.channel2));
+        outputGainDb = gainDb;
+        outputGain = decibelsToGain (gainDb);
     }
-}
 
-void HushlonAudioProcessor::sumChunkKeptBands (int count) noexcept
-{
-    std::array<Float4, 4> kept1, kept2;
+    const auto dryShare = 1.0f - mix;
+    const auto gain = outputGain;
+    auto* out1 = channels.first + start;
+
+    if (channels.second == nullptr)
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const auto c = static_cast<size_t> (k);
+            out1[k] = (chunkDry1[c] * dryShare + trebleFilters[0].processSingleSampleRaw (chunkWet1[c]) * mix) * gain;
+        }
+
+        return;
+    }
+
+    auto* out2 = channels.second + start;
 
     for (int k = 0; k < count; ++k)
     {
-        noiseReducer.keepChunkBands (k, kept1, kept2);
         const auto c = static_cast<size_t> (k);
-        chunkWet1[c] = wetSum (kept1);
-        chunkWet2[c] = wetSum (kept2);
+        out1[k] = (chunkDry1[c] * dryShare + trebleFilters[0].processSingleSampleRaw (chunkWet1[c]) * mix) * gain;
+        out2[k] = gain * (dryShare * chunkDry2[c] + mix * trebleFilters[1].processSingleSampleRaw (chunkWet2[c]));
     }
 }
 

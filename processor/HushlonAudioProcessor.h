@@ -122,9 +122,8 @@ private:
     int samplesUntilSettingsAreSteady() const noexcept;
     void processSample (const ChannelPointers& channels, int i) noexcept;
     void processSteadyChunk (const ChannelPointers& channels, int start, int count) noexcept;
-    void delayChunkDrySums (int count) noexcept;
-    void sumChunkKeptBands (int count) noexcept;
     void writeOutput (const ChannelPointers& channels, int i, float dry1, float dry2, float wet1, float wet2) noexcept;
+    void writeSteadyOutput (const ChannelPointers& channels, int start, int count) noexcept;
     void updateTrebleShelf (float trebleDb) noexcept;
     static void fadeIn (juce::AudioBuffer<float>& buffer) noexcept;
 

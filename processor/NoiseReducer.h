@@ -97,18 +97,44 @@ public:
             computeChunkGainsAs<VectorPack<Float4, 4>> (bandGroups, detectionFilters, chunkBands.data(), chunkGains.data(), chunkDecibels.data(), numSamples, hpfOn);
     }
 
-    // Sample `index` of the chunk: both channels' bands (after splitChunk).
+    // Sample `index` of the chunk: both channels' bands (after splitChunk; keptChunkSums delays
+    // them through the rings in place).
     const BandFrame& chunkFrame (int index) const noexcept { return chunkBands[static_cast<std::size_t> (index)]; }
 
-    // Sample `index` of the chunk: the kept parts of both channels' bands, through the rings.
-    void keepChunkBands (int index, std::array<Float4, 4>& kept1, std::array<Float4, 4>& kept2) noexcept
+    // The dry stage (after splitChunk): per sample, each channel's sum of its 16 bands, through
+    // its lookahead delay line. dry1 and dry2 need room for chunkSize values.
+    void delayedChunkDrySums (int numSamples, float* dry1, float* dry2) noexcept
     {
-        const auto i = static_cast<std::size_t> (index);
-        const auto& frame = chunkBands[i];
-        const auto& gains = chunkGains[i];
+        const auto* frames = chunkBands.data();
+        sumChunkBands<Float4> (numSamples, false, [frames] (int i, std::size_t j, int channel)
+                               { return channel == 0 ? frames[i].channel1[j] : frames[i].channel2[j]; },
+                               dry1, dry2);
 
-        for (std::size_t j = 0; j < 4; ++j)
-            bandGroups[j].keepBands (gains[j], frame.channel1[j], frame.channel2[j], lookaheadOn, kept1[j], kept2[j]);
+        lookaheadLines[0].process (dry1, numSamples);
+        lookaheadLines[1].process (dry2, numSamples);
+    }
+
+    // The kept stage (after computeChunkGains and the dry stage): the bands through the rings
+    // while lookahead is on, their kept parts band - g x band, and per sample each channel's sum
+    // of its kept bands. wet1 and wet2 need room for chunkSize values.
+    void keptChunkSums (int numSamples, float* wet1, float* wet2) noexcept
+    {
+        auto* frames = chunkBands.data();
+
+        if (lookaheadOn)
+            for (std::size_t j = 0; j < 4; ++j)
+            {
+                bandGroups[j].ring (0).processRun (numSamples, [frames, j] (int i) -> Float4& { return frames[i].channel1[j]; });
+                bandGroups[j].ring (1).processRun (numSamples, [frames, j] (int i) -> Float4& { return frames[i].channel2[j]; });
+            }
+
+        const auto* gains = chunkGains.data();
+        sumChunkBands<Float4> (numSamples, true, [frames, gains] (int i, std::size_t j, int channel)
+                               {
+                                   const auto band = channel == 0 ? frames[i].channel1[j] : frames[i].channel2[j];
+                                   return -(gains[i][j] * band - band);
+                               },
+                               wet1, wet2);
     }
 
     // The gain computer's settings for the parameter defaults (Threshold 0, Attack 10 ms,

@@ -10,6 +10,16 @@
 // they are written once, as templates over the vector type, and the native and the portable
 // vector run exactly the same sequence.
 
+// floor (x) for numbers below 2^31 in size, not NaN and not -0 (which truncation turns into +0):
+// truncate, then step down where truncation went up (negative x). Vector types with a floor
+// instruction give the same results with it. (exp4's argument is a sum with 0.5, never -0.)
+template <typename V>
+inline V floorOfSmall4 (V x) noexcept
+{
+    const auto n = intToFloat4 (truncateToInt4 (x));
+    return n - and4 (greaterThan4 (n, x), V (1.0f));
+}
+
 template <typename V>
 inline V exp4 (V x) noexcept
 {
@@ -17,10 +27,7 @@ inline V exp4 (V x) noexcept
     x = max4 (x, V (-88.3762626647949f));
 
     const auto fx = x * V (1.44269504f) + V (0.5f);
-
-    // Floor of fx: truncate, then step down where truncation went up (negative fx).
-    auto n = intToFloat4 (truncateToInt4 (fx));
-    n = n - and4 (greaterThan4 (n, fx), V (1.0f));
+    const auto n = floorOfSmall4 (fx);
 
     // ln 2 in two parts, the first exact, so that the reduction loses nothing.
     x = (x - n * V (0.693359375f)) + n * V (2.12194440e-4f);
@@ -35,19 +42,23 @@ inline V exp4 (V x) noexcept
     y = y * x + V (0.5f);
     y = (y * z + x) + V (1.0f);
 
-    // 2^n built directly in the exponent field; n = -127 gives the pattern 0 and so +0.
-    const auto scale = addInt4 (shiftLeft4<23> (truncateToInt4 (n)), V::fromBits (0x3F800000u));
+    // 2^n built directly in the exponent field: the bits (n << 23) + 0x3F800000, the pattern of
+    // 1.0 with n added to its exponent; n = -127 gives the pattern 0 and so +0. They are formed
+    // as the integer (n + 127) x 2^23, which is the same number: n is a whole number from -128
+    // to 128, so the sum, the product and the conversion are exact. (Floating-point steps keep
+    // eight-lane code in whole registers where the integer ones would split.)
+    const auto scale = truncateToInt4 ((n + V (127.0f)) * V (8388608.0f));
     return y * scale;
 }
 
+// log4 for x at or above the smallest normal float (or +infinity), where its first steps change
+// nothing: the same results without them.
 template <typename V>
-inline V log4 (V x) noexcept
+inline V logOfNormal4 (V x) noexcept
 {
-    const auto invalid = lessEqual4 (x, V (0.0f));
-
-    x = max4 (x, V::fromBits (0x00800000u)); // smallest normal float
-
-    auto e = intToFloat4 (subInt4 (shiftRightLogical4<23> (x), V::fromInt (127))) + V (1.0f);
+    // The exponent field E minus 127, plus 1: x is positive here, so its bits masked to the
+    // exponent are the integer E x 2^23, and every step after that is exact.
+    auto e = intToFloat4 (and4 (x, V::fromBits (0x7F800000u))) * V (1.0f / 8388608.0f) - V (126.0f);
     auto m = or4 (and4 (x, V::fromBits (0x807FFFFFu)), V (0.5f));
 
     const auto belowRootHalf = lessThan4 (m, V (0.707106781f));
@@ -71,7 +82,14 @@ inline V log4 (V x) noexcept
     y = y + e * V (-2.12194440e-4f);
     y = y + z * V (-0.5f);
 
-    const auto result = (m + y) + e * V (0.693359375f);
+    return (m + y) + e * V (0.693359375f);
+}
+
+template <typename V>
+inline V log4 (V x) noexcept
+{
+    const auto invalid = lessEqual4 (x, V (0.0f));
+    const auto result = logOfNormal4 (max4 (x, V::fromBits (0x00800000u))); // smallest normal float
     return or4 (result, invalid); // all ones: a NaN for x <= 0
 }
 
@@ -149,6 +167,13 @@ template <typename V>
 inline V toDecibels4 (V x) noexcept
 {
     return (log4 (x) / ln10Of (x)) * V (20.0f);
+}
+
+// toDecibels4 for x at or above the smallest normal float (see logOfNormal4).
+template <typename V>
+inline V decibelsOfNormal4 (V x) noexcept
+{
+    return (logOfNormal4 (x) / ln10Of (x)) * V (20.0f);
 }
 
 // 10^(d / 20), as pow4 (10, d / 20) with the logarithm of 10 taken from the static vector.

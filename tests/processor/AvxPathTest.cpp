@@ -3,10 +3,13 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <random>
+#include <vector>
 
+#include "processor/AvxFloat8.h"
 #include "processor/AvxPath.h"
 #include "processor/NoiseReducer.h"
 #include "tests/processor/Float4TestSupport.h"
@@ -95,6 +98,94 @@ protected:
 
     const juce::ScopedNoDenormals noDenormals;
 };
+
+#if HUSHLON_AVX_PATH
+// The maths that the eight-lane paths evaluate, on eight lanes (compiled for AVX, with everything
+// it calls inlined as in the AVX paths; called only where the CPU has AVX): exp4, floorOfSmall4
+// (its own instruction there), logOfNormal4 and the decibel conversions.
+enum class Maths { exp, floor, log, decibels, fromDecibels };
+
+__attribute__ ((target ("avx"), flatten)) void eightLanes (Maths maths, const float* in, float* out)
+{
+    const auto x = AvxFloat8::load (in);
+    AvxFloat8 y;
+
+    switch (maths)
+    {
+        case Maths::exp: y = exp4 (x); break;
+        case Maths::floor: y = floorOfSmall4 (x); break;
+        case Maths::log: y = logOfNormal4 (x); break;
+        case Maths::decibels: y = decibelsOfNormal4 (x); break;
+        case Maths::fromDecibels: y = fromDecibels4 (x); break;
+    }
+
+    y.store (out);
+}
+
+Float4 fourLanes (Maths maths, Float4 x)
+{
+    switch (maths)
+    {
+        case Maths::exp: return exp4 (x);
+        case Maths::floor: return floorOfSmall4 (x);
+        case Maths::log: return logOfNormal4 (x);
+        case Maths::decibels: return decibelsOfNormal4 (x);
+        case Maths::fromDecibels: return fromDecibels4 (x);
+    }
+
+    return x;
+}
+
+TEST_F (AvxPath, MathsGiveTheBitsOfTheFourLaneMaths)
+{
+    std::mt19937 rng (9);
+    std::uniform_int_distribution<uint32_t> mantissa (0u, 0x7FFFFFu);
+    std::uniform_real_distribution<float> wide (-130.0f, 130.0f);
+
+    // Every exponent field of a positive float for the logarithms, and arguments that reach every
+    // power of two and both clamps for the exponential.
+    std::vector<float> positive, arguments;
+    for (uint32_t exponent = 1; exponent <= 254; ++exponent)
+        for (int k = 0; k < 24; ++k)
+            positive.push_back (float4detail::floatOf ((exponent << 23) | (k == 0 ? 0u : mantissa (rng))));
+    for (int k = 0; k < 8000; ++k)
+        arguments.push_back (wide (rng));
+    for (const auto edge : { 88.3762626647949f, -88.3762626647949f, 0.0f, -0.0f, 0.5f, -0.5f, -87.33655f, 1.0e30f, -1.0e30f })
+        arguments.push_back (edge);
+    while (arguments.size() % 8 != 0)
+        arguments.push_back (1.0f);
+
+    // floorOfSmall4 takes what exp4 gives it: x log2 (e) + 0.5 of a clamped argument.
+    std::vector<float> floorArguments;
+    for (const auto x : arguments)
+        floorArguments.push_back (std::fmax (std::fmin (x, 88.3762626647949f), -88.3762626647949f) * 1.44269504f + 0.5f);
+
+    struct Case { Maths maths; const std::vector<float>* inputs; };
+
+    for (const auto& c : { Case { Maths::exp, &arguments }, Case { Maths::floor, &floorArguments }, Case { Maths::log, &positive },
+                           Case { Maths::decibels, &positive }, Case { Maths::fromDecibels, &arguments } })
+    {
+        const auto& inputs = *c.inputs;
+        SCOPED_TRACE (static_cast<int> (c.maths));
+
+        for (size_t i = 0; i + 8 <= inputs.size(); i += 8)
+        {
+            float out[8];
+            eightLanes (c.maths, inputs.data() + i, out);
+
+            for (size_t half = 0; half < 2; ++half)
+            {
+                const auto* x = inputs.data() + i + 4 * half;
+                const auto expected = fourLanes (c.maths, Float4 (x[0], x[1], x[2], x[3]));
+
+                for (int lane = 0; lane < 4; ++lane)
+                    ASSERT_TRUE (float4test::sameFloat (out[4 * half + static_cast<size_t> (lane)], expected.lane (lane)))
+                        << "input " << x[lane];
+            }
+        }
+    }
+}
+#endif
 
 TEST_F (AvxPath, StereoCrossoverGivesTheBandsAndStateOfTheFourLanePathAtEveryRate)
 {
@@ -188,6 +279,103 @@ TEST_F (AvxPath, StereoCrossoverKeepsTheBitsOfNonFiniteInput)
         splitStereoSampleAvx (coarse8, fine8, x1, x2, wide1, wide2);
 
         ASSERT_TRUE (sameBits (wide1, bands1) && sameBits (wide2, bands2)) << n;
+    }
+}
+
+// The staged split over chunks of every length, against the four-lane split one sample at a time.
+// The processor's coarse block keeps all four lanes of a channel alike, which the chunk split uses
+// to run four different sections in one register; and in both blocks the two sections that split
+// one signal at one frequency keep alike feedback states, which it forms once. Where that is not
+// so (here set so by hand) it must notice and keep each lane's and each section's own state.
+TEST_F (AvxPath, StereoChunkSplitGivesTheBandsAndStateOfTheFourLanePath)
+{
+    using Blocks = std::array<StereoCrossoverBlock, 2>;
+
+    struct Poke
+    {
+        const char* what;
+        void (*apply) (Blocks&);
+    };
+
+    const Poke pokes[] {
+        { "nothing", [] (Blocks&) {} },
+        { "coarse lanes unlike in w2", [] (Blocks& b) { b[0].nodes[5].sections[3].w2.v[1] = Float4 (0.25f, -0.5f, 0.125f, 1.0f); } },
+        { "coarse lanes unlike in gain", [] (Blocks& b) { b[0].nodes[7].sections[0].gain.v[0].setLane (2, 0.75f); } },
+        { "an all-pass node's halves unlike in w1",
+          [] (Blocks& b) { b[1].nodes[1].sections[2].w1.v[0] = Float4 (0.5f, 0.0f, -0.25f, 0.0f); } },
+        { "the nodes that split N6 unlike in w2", [] (Blocks& b) { b[1].nodes[8].sections[2].w2.v[1].setLane (3, 0.125f); } },
+        { "the nodes that split N3 unlike in c2", [] (Blocks& b) { b[1].nodes[4].sections[0].c2.v[0].setLane (1, -0.5f); } },
+    };
+
+    for (const auto rate : { 44100.0f, 48000.0f, 192000.0f })
+    {
+        for (const auto& poke : pokes)
+        {
+            SCOPED_TRACE (testing::Message() << rate << " Hz, " << poke.what);
+
+            auto reference = std::make_unique<Blocks>(), wide = std::make_unique<Blocks>();
+            auto& coarse4 = (*reference)[0];
+            auto& fine4 = (*reference)[1];
+            auto& coarse8 = (*wide)[0];
+            auto& fine8 = (*wide)[1];
+
+            const auto designAll = [&] (float designRate)
+            {
+                for (auto* blocks : { reference.get(), wide.get() })
+                {
+                    for (auto& b : *blocks)
+                        b.setSectionSampleRates (designRate);
+                    setCrossoverFrequencies ((*blocks)[0], (*blocks)[1], crossoverDesignTable);
+                }
+            };
+
+            designAll (rate);
+            poke.apply (*reference);
+            poke.apply (*wide);
+
+            constexpr int chunk = 128;
+            AlignedBuffer<StereoLanes> streams (4 * chunk);
+            AlignedBuffer<BandFrame> frames (chunk);
+            std::vector<float> in1 (chunk), in2 (chunk);
+
+            TestSignal left (static_cast<unsigned> (rate) + 5), right (static_cast<unsigned> (rate) + 6);
+            std::mt19937 lengths (static_cast<unsigned> (rate));
+            std::uniform_int_distribution<int> length (1, chunk);
+            bool redesigned = false;
+
+            for (int n = 0; n < 6000;)
+            {
+                // Halfway the design changes under running state, as a rate change does.
+                if (n >= 3000 && ! redesigned)
+                {
+                    designAll (rate * 0.5f + 1000.0f);
+                    redesigned = true;
+                }
+
+                const auto count = length (lengths);
+                for (size_t i = 0; i < static_cast<size_t> (count); ++i)
+                {
+                    in1[i] = left.next();
+                    in2[i] = right.next();
+                }
+
+                splitStereoChunkAvx (coarse8, fine8, in1.data(), in2.data(), count, streams.data(), frames.data());
+
+                for (int i = 0; i < count; ++i, ++n)
+                {
+                    std::array<Float4, 4> bands1, bands2;
+                    splitStereoSample (coarse4, fine4, in1[static_cast<size_t> (i)], in2[static_cast<size_t> (i)], bands1, bands2);
+
+                    const auto& frame = frames[static_cast<size_t> (i)];
+                    ASSERT_TRUE (sameBits (frame.channel1, bands1) && sameBits (frame.channel2, bands2)) << n;
+                }
+
+                // Differences in lanes that no output reads die away in the state: compare it
+                // after every chunk, while they last.
+                ASSERT_TRUE (sameState (coarse8, coarse4)) << n;
+                ASSERT_TRUE (sameState (fine8, fine4)) << n;
+            }
+        }
     }
 }
 
