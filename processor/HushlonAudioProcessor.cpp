@@ -23,36 +23,17 @@ juce::AudioParameterFloat* makeParameter (const ParameterInfo& info)
                                              .withAutomatable (true)
                                              .withMeta (false));
 }
-// The lane sums of four vectors, each as (l0 + l1) + (l2 + l3): lane j of the result belongs to
-// vector j. Transposing first lets one set of additions serve all four.
-inline Float4 laneSums (const std::array<Float4, 4>& v) noexcept
-{
-#if defined(__SSE2__) || defined(_M_X64)
-    auto r0 = v[0].v, r1 = v[1].v, r2 = v[2].v, r3 = v[3].v;
-    _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
-    return _mm_add_ps (_mm_add_ps (r0, r1), _mm_add_ps (r2, r3));
-#else
-    Float4 sums;
-    for (int j = 0; j < 4; ++j)
-    {
-        const auto& x = v[static_cast<size_t> (j)];
-        sums.setLane (j, (x.lane (0) + x.lane (1)) + (x.lane (2) + x.lane (3)));
-    }
-    return sums;
-#endif
-}
-
 // A channel's dry signal: the sums of its four band vectors added in group order.
 inline float drySum (const std::array<Float4, 4>& bands) noexcept
 {
-    const auto sums = laneSums (bands);
+    const auto sums = laneSumsOf (bands[0], bands[1], bands[2], bands[3]);
     return ((sums.lane (0) + sums.lane (1)) + sums.lane (2)) + sums.lane (3);
 }
 
 // A channel's kept bands, summed onto 0 in group order.
 inline float wetSum (const std::array<Float4, 4>& kept) noexcept
 {
-    const auto sums = laneSums (kept);
+    const auto sums = laneSumsOf (kept[0], kept[1], kept[2], kept[3]);
     return (((0.0f + sums.lane (0)) + sums.lane (1)) + sums.lane (2)) + sums.lane (3);
 }
 

@@ -26,7 +26,8 @@ public:
     NoiseReducer();
 
     // Carries a new rate into every section (no redesign), the band groups (which clear their
-    // rings and smoothing) and the dry delay lines.
+    // rings and smoothing) and the dry delay lines, and redesigns the detection high-pass so that
+    // it keeps its cutoff in Hz.
     void setSampleRate (double rate) noexcept;
 
     // Empties the learn sums and the profile and puts every threshold back to 0 dB.
