@@ -20,12 +20,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 #include <vector>
 
 #include "tests/processor/ChainRegressionData.h"
 #include "tests/processor/ProcessorTestSupport.h"
+#include "tests/processor/ScalarMaths.h"
 
 using namespace processor_test;
 
@@ -46,13 +46,6 @@ struct SeededNoise
 
     uint32_t state;
 };
-
-uint32_t bitsOf (float value)
-{
-    uint32_t bits;
-    std::memcpy (&bits, &value, sizeof (bits));
-    return bits;
-}
 
 struct SessionOutput
 {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "processor/ParameterTable.h"
 #include "processor/ProcessorStateBlob.h"
+#include "tests/processor/ScalarMaths.h"
 
 namespace
 {
@@ -28,15 +28,12 @@ float floatAt (const uint8_t* bytes, size_t offset)
 {
     const uint32_t bits = static_cast<uint32_t> (bytes[offset]) | static_cast<uint32_t> (bytes[offset + 1]) << 8
                           | static_cast<uint32_t> (bytes[offset + 2]) << 16 | static_cast<uint32_t> (bytes[offset + 3]) << 24;
-    float value;
-    std::memcpy (&value, &bits, sizeof (value));
-    return value;
+    return processor_test::floatOf (bits);
 }
 
 void putFloat (uint8_t* bytes, size_t offset, float value)
 {
-    uint32_t bits;
-    std::memcpy (&bits, &value, sizeof (bits));
+    const auto bits = processor_test::bitsOf (value);
     for (size_t b = 0; b < 4; ++b)
         bytes[offset + b] = static_cast<uint8_t> (bits >> (8 * b));
 }

@@ -3,11 +3,11 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <vector>
 
 #include "processor/HushlonAudioProcessor.h"
+#include "tests/processor/ScalarMaths.h"
 
 // Driving a processor the way a host does: parameters by plain value, audio block by block.
 namespace processor_test
@@ -74,16 +74,13 @@ inline float floatAt (const void* data, size_t offset)
     uint32_t bits = 0;
     for (size_t b = 0; b < 4; ++b)
         bits |= static_cast<uint32_t> (bytes[b]) << (8 * b);
-    float value;
-    std::memcpy (&value, &bits, sizeof (value));
-    return value;
+    return floatOf (bits);
 }
 
 inline void putFloat (void* data, size_t offset, float value)
 {
     auto* bytes = static_cast<uint8_t*> (data) + offset;
-    uint32_t bits;
-    std::memcpy (&bits, &value, sizeof (bits));
+    const auto bits = bitsOf (value);
     for (size_t b = 0; b < 4; ++b)
         bytes[b] = static_cast<uint8_t> (bits >> (8 * b));
 }
