@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -109,24 +108,7 @@ public:
             return;
         }
 
-        // In stretches over which neither position wraps.
-        for (int i = 0; i < count;)
-        {
-            const auto n = std::min ({ count - i, capacity - writeIndex, capacity - readIndex });
-            auto* to = storage.data() + writeIndex;
-            const auto* from = storage.data() + readIndex;
-
-            for (int k = 0; k < n; ++k)
-            {
-                auto& v = at (i + k);
-                to[k] = v;
-                v = from[k];
-            }
-
-            i += n;
-            writeIndex = writeIndex + n < capacity ? writeIndex + n : 0;
-            readIndex = readIndex + n < capacity ? readIndex + n : 0;
-        }
+        delayThroughStorage (storage.data(), capacity, writeIndex, readIndex, count, at);
     }
 
     int getWriteIndex() const noexcept { return writeIndex; }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <algorithm>
-
 #include "processor/AlignedBuffer.h"
 #include "processor/Lookahead.h"
 
@@ -35,23 +33,8 @@ public:
     // processSample on count samples in place.
     void process (float* samples, int count) noexcept
     {
-        // In stretches over which neither position wraps.
-        for (int i = 0; i < count;)
-        {
-            const auto n = std::min ({ count - i, capacity - writeIndex, capacity - readIndex });
-            auto* to = buffer.data() + writeIndex;
-            const auto* from = buffer.data() + readIndex;
-
-            for (int k = 0; k < n; ++k)
-            {
-                to[k] = samples[i + k];
-                samples[i + k] = from[k];
-            }
-
-            i += n;
-            writeIndex = writeIndex + n < capacity ? writeIndex + n : 0;
-            readIndex = readIndex + n < capacity ? readIndex + n : 0;
-        }
+        delayThroughStorage (buffer.data(), capacity, writeIndex, readIndex, count,
+                             [samples] (int i) -> float& { return samples[i]; });
     }
 
     int getWriteIndex() const noexcept { return writeIndex; }

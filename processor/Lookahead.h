@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -36,4 +37,30 @@ inline int lookaheadWindowSamples (float seconds, int32_t integerRate) noexcept
 inline int lookaheadSamplesFor (double rate, float seconds = defaultLookaheadSeconds) noexcept
 {
     return lookaheadWindowSamples (seconds, integerSampleRate (rate));
+}
+
+// The step shared by the lookahead's circular stores (the band rings and the dry delay lines), over
+// count values: value i, at (i), is written at writeIndex and replaced by the one at readIndex, and
+// both indices move on by one, wrapping at capacity. Worked in stretches over which neither index
+// wraps, so the inner loop is plain copies.
+template <typename T, typename At>
+void delayThroughStorage (T* storage, int capacity, int& writeIndex, int& readIndex, int count, At&& at) noexcept
+{
+    for (int i = 0; i < count;)
+    {
+        const auto n = std::min ({ count - i, capacity - writeIndex, capacity - readIndex });
+        auto* to = storage + writeIndex;
+        const auto* from = storage + readIndex;
+
+        for (int k = 0; k < n; ++k)
+        {
+            auto& value = at (i + k);
+            to[k] = value;
+            value = from[k];
+        }
+
+        i += n;
+        writeIndex = writeIndex + n < capacity ? writeIndex + n : 0;
+        readIndex = readIndex + n < capacity ? readIndex + n : 0;
+    }
 }
