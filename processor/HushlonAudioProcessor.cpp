@@ -37,6 +37,18 @@ inline float wetSum (const std::array<Float4, 4>& kept) noexcept
     return (((0.0f + sums.lane (0)) + sums.lane (1)) + sums.lane (2)) + sums.lane (3);
 }
 
+// The output of channel 1 and of channel 2 from the delayed dry sum, the shelved wet sum, Mix and
+// the output gain, each with its operations in the order that gives the processor's bits.
+inline float outputOfChannel1 (float dry, float shelved, float mix, float gain) noexcept
+{
+    return (dry * (1.0f - mix) + shelved * mix) * gain;
+}
+
+inline float outputOfChannel2 (float dry, float shelved, float mix, float gain) noexcept
+{
+    return gain * ((1.0f - mix) * dry + mix * shelved);
+}
+
 constexpr float quietNaN = std::numeric_limits<float>::quiet_NaN();
 } // namespace
 
@@ -603,17 +615,8 @@ void HushlonAudioProcessor::processSteadyChunk (const ChannelPointers& channels,
 void HushlonAudioProcessor::writeSteadyOutput (const ChannelPointers& channels, int start, int count) noexcept
 {
     updateTrebleShelf (parameterRamps[paramTreble].target);
-
     const auto mix = parameterRamps[paramMix].target;
-    const auto gainDb = parameterRamps[paramGain].target;
-    if (gainDb != outputGainDb)
-    {
-        outputGainDb = gainDb;
-        outputGain = decibelsToGain (gainDb);
-    }
-
-    const auto dryShare = 1.0f - mix;
-    const auto gain = outputGain;
+    const auto gain = outputGainFor (parameterRamps[paramGain].target);
     auto* out1 = channels.first + start;
 
     if (channels.second == nullptr)
@@ -621,7 +624,7 @@ void HushlonAudioProcessor::writeSteadyOutput (const ChannelPointers& channels, 
         for (int k = 0; k < count; ++k)
         {
             const auto c = static_cast<size_t> (k);
-            out1[k] = (chunkDry1[c] * dryShare + trebleFilters[0].processSingleSampleRaw (chunkWet1[c]) * mix) * gain;
+            out1[k] = outputOfChannel1 (chunkDry1[c], trebleFilters[0].processSingleSampleRaw (chunkWet1[c]), mix, gain);
         }
 
         return;
@@ -632,8 +635,8 @@ void HushlonAudioProcessor::writeSteadyOutput (const ChannelPointers& channels, 
     for (int k = 0; k < count; ++k)
     {
         const auto c = static_cast<size_t> (k);
-        out1[k] = (chunkDry1[c] * dryShare + trebleFilters[0].processSingleSampleRaw (chunkWet1[c]) * mix) * gain;
-        out2[k] = gain * (dryShare * chunkDry2[c] + mix * trebleFilters[1].processSingleSampleRaw (chunkWet2[c]));
+        out1[k] = outputOfChannel1 (chunkDry1[c], trebleFilters[0].processSingleSampleRaw (chunkWet1[c]), mix, gain);
+        out2[k] = outputOfChannel2 (chunkDry2[c], trebleFilters[1].processSingleSampleRaw (chunkWet2[c]), mix, gain);
     }
 }
 
@@ -643,24 +646,25 @@ void HushlonAudioProcessor::writeOutput (const ChannelPointers& channels, int i,
 {
     updateTrebleShelf (parameterRamps[paramTreble].step());
     const auto shelf1 = trebleFilters[0].processSingleSampleRaw (wet1);
-
     const auto mix = parameterRamps[paramMix].step();
-    const auto out1 = dry1 * (1.0f - mix) + shelf1 * mix;
+    const auto gain = outputGainFor (parameterRamps[paramGain].step());
 
-    const auto gainDb = parameterRamps[paramGain].step();
+    channels.first[i] = outputOfChannel1 (dry1, shelf1, mix, gain);
+
+    if (channels.second != nullptr)
+        channels.second[i] = outputOfChannel2 (dry2, trebleFilters[1].processSingleSampleRaw (wet2), mix, gain);
+}
+
+// The output gain for the ramped Gain in dB, recomputed only when that moved.
+float HushlonAudioProcessor::outputGainFor (float gainDb) noexcept
+{
     if (gainDb != outputGainDb)
     {
         outputGainDb = gainDb;
         outputGain = decibelsToGain (gainDb);
     }
 
-    channels.first[i] = out1 * outputGain;
-
-    if (channels.second != nullptr)
-    {
-        const auto shelf2 = trebleFilters[1].processSingleSampleRaw (wet2);
-        channels.second[i] = outputGain * ((1.0f - mix) * dry2 + mix * shelf2);
-    }
+    return outputGain;
 }
 
 // Audio that overflowed or a NaN that got past the input check leaves filter states that

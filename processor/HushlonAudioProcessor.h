@@ -124,6 +124,7 @@ private:
     void processSteadyChunk (const ChannelPointers& channels, int start, int count) noexcept;
     void writeOutput (const ChannelPointers& channels, int i, float dry1, float dry2, float wet1, float wet2) noexcept;
     void writeSteadyOutput (const ChannelPointers& channels, int start, int count) noexcept;
+    float outputGainFor (float gainDb) noexcept;
     void updateTrebleShelf (float trebleDb) noexcept;
     static void fadeIn (juce::AudioBuffer<float>& buffer) noexcept;
 
