@@ -6,25 +6,14 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/processor/ParameterRows.h"
 #include "tests/processor/ProcessorTestSupport.h"
 
 using namespace processor_test;
+using parameter_test::normalisedDefault;
 
 namespace
 {
-// The normalised defaults, (default - min) / (max - min) of each row of the parameter table,
-// in single precision.
-float normalisedDefault (ParameterIndex index)
-{
-    struct Row { float min, max, def; };
-    const Row rows[] { { -1.0f, 1.0f, 0.0f },    { 0.1f, 800.0f, 10.0f }, { 1.0f, 800.0f, 100.0f },
-                       { 0.0f, 1.0f, 0.0f },     { 0.0f, 6.0f, 1.5f },    { 0.0f, 200.0f, 50.0f },
-                       { 0.0f, 1.0f, 1.0f },     { 0.0f, 1.0f, 1.0f },    { 0.0f, 1.0f, 0.0f },
-                       { -12.0f, 12.0f, 0.0f } };
-    const auto& row = rows[static_cast<size_t> (index)];
-    return (row.def - row.min) / (row.max - row.min);
-}
-
 // Where a parameter's normalised value sits in the stored state.
 size_t offsetOf (ParameterIndex index)
 {

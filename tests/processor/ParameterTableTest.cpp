@@ -1,52 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "processor/HushlonAudioProcessor.h"
+#include "tests/processor/ParameterRows.h"
 
-namespace
-{
-// The ten rows written out here rather than read from the table, each with its normalised
-// default rounded to seven digits.
-struct HostParameterCase
-{
-    ParameterIndex index;
-    const char* id;
-    const char* name;
-    const char* unit;
-    int isDiscrete;
-    float min;
-    float max;
-    float plainDefault;
-    float roundedNormalisedDefault;
-    const char* description;
-};
-
-const HostParameterCase hostParameterCases[] {
-    { paramThreshold, "0Threshold", "Threshold", "%", 0, -1.0f, 1.0f, 0.0f, 0.5f,
-      "Threshold curve offset. A lower value means more reduction." },
-    { paramAttack, "1Attack", "Attack", "ms", 0, 0.1f, 800.0f, 10.0f, 0.01237655f,
-      "Reduction attack. The time it will take for the reducer to start working." },
-    { paramRelease, "2Release", "Release", "ms", 0, 1.0f, 800.0f, 100.0f, 0.1239049f,
-      "Reduction release. The time it will take for the reducer to stop working." },
-    { paramSmooth, "3Smooth", "Smooth", "%", 0, 0.0f, 1.0f, 0.0f, 0.0f,
-      "Controls the reduction intensity. A high value gives a smoother reduction." },
-    { paramTreble, "4Treble", "Treble", "dB", 0, 0.0f, 6.0f, 1.5f, 0.25f, "Boosts high frequencies." },
-    { paramHpf, "5HPF", "HPF", "Hz", 0, 0.0f, 200.0f, 50.0f, 0.25f, "Reduces low frequencies." },
-    { paramLookahead, "6Lookahead", "Lookahead", "", 1, 0.0f, 1.0f, 1.0f, 1.0f, "Lookahead on/off." },
-    { paramMix, "7Mix", "Mix", "%", 0, 0.0f, 1.0f, 1.0f, 1.0f, "Mix dry/wet signal." },
-    { paramLearn, "8Learn", "Learn", "", 1, 0.0f, 1.0f, 0.0f, 0.0f, "Learn description" },
-    { paramGain, "9Gain", "Gain", "dB", 0, -12.0f, 12.0f, 0.0f, 0.5f, "Output gain level." },
-};
-
-// (default - min) / (max - min) in single precision: the conversion every reader uses.
-float normalisedDefaultOf (const HostParameterCase& c)
-{
-    return (c.plainDefault - c.min) / (c.max - c.min);
-}
-} // namespace
+using parameter_test::normalisedDefault;
 
 TEST (ParameterTable, RowsHoldTheirNamesRangesAndDefaults)
 {
-    for (const auto& c : hostParameterCases)
+    for (const auto& c : parameter_test::rows)
     {
         const auto& row = parameterTable[static_cast<size_t> (c.index)];
         SCOPED_TRACE (c.name);
@@ -64,9 +25,9 @@ TEST (ParameterTable, RowsHoldTheirNamesRangesAndDefaults)
 
 TEST (ParameterTable, NormalisedDefaultsAreExactFloats)
 {
-    for (const auto& c : hostParameterCases)
+    for (const auto& c : parameter_test::rows)
     {
-        const auto exact = normalisedDefaultOf (c);
+        const auto exact = normalisedDefault (c);
         EXPECT_EQ (parameterTable[static_cast<size_t> (c.index)].normalisedDefault(), exact) << c.name;
 
         // The seven-digit values are that float, rounded.
@@ -107,7 +68,7 @@ TEST (HostParameters, IdsRangesAndDefaultsFollowTheTable)
     const auto& parameters = processor.getParameters();
     ASSERT_EQ (parameters.size(), numParameters);
 
-    for (const auto& c : hostParameterCases)
+    for (const auto& c : parameter_test::rows)
     {
         auto* parameter = dynamic_cast<juce::AudioParameterFloat*> (parameters[c.index]);
         ASSERT_NE (parameter, nullptr) << c.id;
@@ -124,8 +85,8 @@ TEST (HostParameters, IdsRangesAndDefaultsFollowTheTable)
         EXPECT_EQ (parameter->range.interval, 0.0f);
         EXPECT_EQ (parameter->range.skew, 1.0f);
         const juce::AudioProcessorParameter& base = *parameter;
-        EXPECT_EQ (base.getValue(), normalisedDefaultOf (c)) << c.id;
-        EXPECT_EQ (base.getDefaultValue(), normalisedDefaultOf (c)) << c.id;
+        EXPECT_EQ (base.getValue(), normalisedDefault (c)) << c.id;
+        EXPECT_EQ (base.getDefaultValue(), normalisedDefault (c)) << c.id;
     }
 }
 

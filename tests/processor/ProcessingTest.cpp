@@ -6,6 +6,7 @@
 
 #include "processor/CrossoverBlock.h"
 #include "tests/processor/CrossoverFrequencies.h"
+#include "tests/processor/ParameterRows.h"
 #include "tests/processor/ProcessorTestSupport.h"
 
 using namespace processor_test;
@@ -662,12 +663,10 @@ TEST (ProcessorState, FreshProcessorWritesTheDefaults)
     for (size_t i = 0; i < 15; ++i)
         EXPECT_EQ (floatAt (bytes, 65 + 4 * i), crossover_test::frequencies[i]) << i;
 
-    // (default - min) / (max - min) of Threshold to Learn: 0.5, 0.01237655, 0.1239049, 0, 0.25,
-    // 0.25, 1, 1, 0 to seven digits.
-    const float defaults[] { (0.0f + 1.0f) / 2.0f, (10.0f - 0.1f) / (800.0f - 0.1f), (100.0f - 1.0f) / (800.0f - 1.0f),
-                             0.0f, 1.5f / 6.0f, 50.0f / 200.0f, 1.0f, 1.0f, 0.0f };
+    // The normalised defaults of Threshold to Learn: 0.5, 0.01237655, 0.1239049, 0, 0.25, 0.25,
+    // 1, 1, 0 to seven digits.
     for (size_t i = 0; i < 9; ++i)
-        EXPECT_EQ (floatAt (bytes, 125 + 4 * i), defaults[i]) << i;
+        EXPECT_EQ (floatAt (bytes, 125 + 4 * i), parameter_test::normalisedDefault (parameter_test::rows[i])) << i;
     EXPECT_EQ (bytes[161], 0);
     EXPECT_EQ (floatAt (bytes, 162), 0.5f);
 
