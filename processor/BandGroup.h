@@ -52,13 +52,10 @@ struct BasicDetectionFilter
     }
 };
 
-// Delays one channel's band vector by the lookahead window. Read positions are per lane and held
-// as whole numbers in floats; the storage has one entry more than the longest window, so that the
-// longest window still delays (a read of the entry just written would be no delay at all).
-//
-// The window aims every lane at the same entry, and then the lanes move together: such a ring
-// reads whole entries at one integer position. Only positions set lane by lane (setReadPositions
-// with lanes that differ, or that are not entries of the storage) take the lane-by-lane read.
+// Delays one channel's band vector by the lookahead window. The window aims all four lanes at one
+// entry and they move together, so whole entries are read at one integer position. The storage
+// has one entry more than the longest window, so that the longest window still delays (a read of
+// the entry just written would be no delay at all).
 template <typename V>
 class BasicBandRing
 {
@@ -67,7 +64,7 @@ public:
 
     BasicBandRing() : storage (static_cast<std::size_t> (capacity)) {}
 
-    // Read positions trail the write position by the window (limited to the longest window).
+    // The read position trails the write position by the window (limited to the longest window).
     void setWindow (int window) noexcept
     {
         window = window < 0 ? 0 : (window > maxLookaheadSamples ? maxLookaheadSamples : window);
@@ -75,20 +72,16 @@ public:
         if (d < 0)
             d += capacity;
         readIndex = d;
-        lanesTogether = true;
     }
 
     void clear() noexcept { storage.clear(); }
 
-    // Writes v, then returns the entry one window older, lane by lane.
+    // Writes v, then returns the entry one window older.
     V process (V v) noexcept
     {
         storage[static_cast<std::size_t> (writeIndex)] = v;
         if (++writeIndex >= capacity)
             writeIndex = 0;
-
-        if (! lanesTogether)
-            return readLaneByLane();
 
         const auto result = storage[static_cast<std::size_t> (readIndex)];
         if (++readIndex >= capacity)
@@ -101,54 +94,18 @@ public:
     template <typename At>
     void processRun (int count, At&& at) noexcept
     {
-        if (! lanesTogether)
-        {
-            for (int i = 0; i < count; ++i)
-                at (i) = process (at (i));
-            return;
-        }
-
         delayThroughStorage (storage.data(), capacity, writeIndex, readIndex, count, at);
     }
 
     int getWriteIndex() const noexcept { return writeIndex; }
 
-    V getReadPositions() const noexcept { return lanesTogether ? V (static_cast<float> (readIndex)) : readPositions; }
-
-    // Lane by lane; lanes that all name one entry of the storage read it together.
-    void setReadPositions (V positions) noexcept
-    {
-        const auto first = positions.lane (0);
-        lanesTogether = first >= 0.0f && first <= static_cast<float> (capacity - 1) && first == static_cast<float> (static_cast<int> (first));
-
-        for (int lane = 1; lane < 4; ++lane)
-            lanesTogether = lanesTogether && positions.lane (lane) == first;
-
-        if (lanesTogether)
-            readIndex = static_cast<int> (first);
-        else
-            readPositions = positions;
-    }
+    // Every lane's read position (all lanes read the same entry).
+    V getReadPositions() const noexcept { return V (static_cast<float> (readIndex)); }
 
 private:
-    V readLaneByLane() noexcept
-    {
-        // max before min: a NaN position reads entry 0 instead of leaving the buffer.
-        const auto lastEntry = V (static_cast<float> (capacity - 1));
-        const auto position = min4 (max4 (readPositions, V (0.0f)), lastEntry);
-        const auto result = gatherLanes4 (storage.data(), truncateToInt4 (position));
-
-        readPositions = readPositions + V (1.0f);
-        readPositions = readPositions - and4 (greaterEqual4 (readPositions, capacityLanes), capacityLanes);
-        return result;
-    }
-
     AlignedBuffer<V> storage;
-    V capacityLanes { static_cast<float> (capacity) };
-    V readPositions;
     int writeIndex = 0;
     int readIndex = 0;
-    bool lanesTogether = true;
 };
 
 // The gain computer of one band group (four bands, both channels linked): a downward expander

@@ -175,16 +175,6 @@ inline void transpose4 (PortableFloat4& a, PortableFloat4& b, PortableFloat4& c,
     d = { rows[0].v[3], rows[1].v[3], rows[2].v[3], rows[3].v[3] };
 }
 
-// Lane i of the result is lane i of data[lane i of indices]; the indices are integer lanes that
-// the caller has already limited to the array.
-inline PortableFloat4 gatherLanes4 (const PortableFloat4* data, PortableFloat4 indices) noexcept
-{
-    PortableFloat4 r;
-    for (int i = 0; i < 4; ++i)
-        r.v[i] = data[indices.laneInt (i)].v[i];
-    return r;
-}
-
 //==============================================================================
 #if HUSHLON_FLOAT4_SSE2
 
@@ -261,23 +251,6 @@ inline SseFloat4 firstLanes4 (SseFloat4 a, SseFloat4 b, SseFloat4 c, SseFloat4 d
 inline void transpose4 (SseFloat4& a, SseFloat4& b, SseFloat4& c, SseFloat4& d) noexcept
 {
     _MM_TRANSPOSE4_PS (a.v, b.v, c.v, d.v);
-}
-
-inline SseFloat4 gatherLanes4 (const SseFloat4* data, SseFloat4 indices) noexcept
-{
-    const auto idx = _mm_castps_si128 (indices.v);
-    const auto i0 = _mm_cvtsi128_si32 (idx);
-    const auto i1 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (idx, 0x55));
-    const auto i2 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (idx, 0xAA));
-    const auto i3 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (idx, 0xFF));
-
-    // Lane k of entry ik, without any per-lane branch.
-    const auto* base = reinterpret_cast<const float*> (data);
-    const auto l0 = _mm_load_ss (base + 4 * i0 + 0);
-    const auto l1 = _mm_load_ss (base + 4 * i1 + 1);
-    const auto l2 = _mm_load_ss (base + 4 * i2 + 2);
-    const auto l3 = _mm_load_ss (base + 4 * i3 + 3);
-    return _mm_movelh_ps (_mm_unpacklo_ps (l0, l1), _mm_unpacklo_ps (l2, l3));
 }
 
 using Float4 = SseFloat4;
@@ -375,18 +348,6 @@ inline void transpose4 (NeonFloat4& a, NeonFloat4& b, NeonFloat4& c, NeonFloat4&
     b = vcombine_f32 (vget_low_f32 (ab.val[1]), vget_low_f32 (cd.val[1]));
     c = vcombine_f32 (vget_high_f32 (ab.val[0]), vget_high_f32 (cd.val[0]));
     d = vcombine_f32 (vget_high_f32 (ab.val[1]), vget_high_f32 (cd.val[1]));
-}
-
-inline NeonFloat4 gatherLanes4 (const NeonFloat4* data, NeonFloat4 indices) noexcept
-{
-    const auto idx = vreinterpretq_s32_f32 (indices.v);
-    const auto* base = reinterpret_cast<const float*> (data);
-    auto r = vdupq_n_f32 (0.0f);
-    r = vld1q_lane_f32 (base + 4 * vgetq_lane_s32 (idx, 0) + 0, r, 0);
-    r = vld1q_lane_f32 (base + 4 * vgetq_lane_s32 (idx, 1) + 1, r, 1);
-    r = vld1q_lane_f32 (base + 4 * vgetq_lane_s32 (idx, 2) + 2, r, 2);
-    r = vld1q_lane_f32 (base + 4 * vgetq_lane_s32 (idx, 3) + 3, r, 3);
-    return r;
 }
 
 using Float4 = NeonFloat4;

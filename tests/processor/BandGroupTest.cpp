@@ -208,20 +208,6 @@ TEST (BandRing, LongestWindowStillDelays)
     }
 }
 
-TEST (BandRing, NonFiniteReadPositionsStayInsideTheBuffer)
-{
-    BandRing ring;
-    ring.setReadPositions (Float4 (std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                                   -std::numeric_limits<float>::infinity(), 1.0e30f));
-
-    for (int n = 0; n < 100; ++n)
-    {
-        const auto out = ring.process (Float4 (1.0f));
-        for (int lane = 0; lane < 4; ++lane)
-            EXPECT_TRUE (out.lane (lane) == 0.0f || out.lane (lane) == 1.0f);
-    }
-}
-
 //==============================================================================
 TEST (DetectionFilter, DesignsAButterworthHighPass)
 {
