@@ -37,6 +37,16 @@ void setPerStereoSample (benchmark::State& state)
                                                                      | benchmark::Counter::kInvert);
 }
 
+// One channel's bands as the processor forms them: the coarse block on the sample in every lane,
+// then the fine block on lane 0 of the coarse outputs.
+template <typename V>
+void splitChannel (BasicCrossoverBlock<V>& coarse, BasicCrossoverBlock<V>& fine, float x, std::array<V, 4>& bands) noexcept
+{
+    V o1, o2, o3, o4;
+    coarse.processSample (V (x), o1, o2, o3, o4);
+    fine.processSample (firstLanes4 (o1, o2, o3, o4), bands[0], bands[1], bands[2], bands[3]);
+}
+
 template <typename V>
 void crossoverSplit (benchmark::State& state)
 {
@@ -55,8 +65,8 @@ void crossoverSplit (benchmark::State& state)
     {
         for (size_t i = 0; i < blockSize; ++i)
         {
-            splitSample (b[0], b[1], left[i], bands1);
-            splitSample (b[2], b[3], right[i], bands2);
+            splitChannel (b[0], b[1], left[i], bands1);
+            splitChannel (b[2], b[3], right[i], bands2);
             benchmark::DoNotOptimize (bands1);
             benchmark::DoNotOptimize (bands2);
         }
@@ -200,7 +210,7 @@ void stagedChunkSplit (benchmark::State& state)
         for (int start = 0; start < blockSize; start += NoiseReducer::chunkSize)
         {
             reducer->splitChunk (left.data() + start, right.data() + start, NoiseReducer::chunkSize);
-            benchmark::DoNotOptimize (reducer->chunkFrame (0));
+            benchmark::ClobberMemory();
         }
 
     setPerStereoSample (state);

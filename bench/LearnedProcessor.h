@@ -29,7 +29,7 @@ inline void fillNoise (juce::AudioBuffer<float>& buffer, std::mt19937& rng, floa
 inline std::unique_ptr<HushlonAudioProcessor> learnedProcessor (bool staged, std::vector<juce::AudioBuffer<float>>& inputs)
 {
     auto processor = std::make_unique<HushlonAudioProcessor>();
-    processor->setStagedProcessing (staged);
+    processor->setProcessingPaths ({ staged });
     processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor->prepareToPlay (sampleRate, blockSize);
 

@@ -55,7 +55,7 @@ void stagedAgainstPerSample (benchmark::State& state)
         {
             buffer.makeCopyOf (inputs[next], true);
             next = (next + 1) % inputs.size();
-            processor->setStagedProcessing (staged);
+            processor->setProcessingPaths ({ staged });
 
             const auto begin = std::chrono::steady_clock::now();
             processor->processBlock (buffer, midi);

@@ -69,6 +69,17 @@ inline constexpr CrossoverDesignTable crossoverDesignTable { {
     { 9008.31f, 10445.9f, 11990.0f, 0.0f },
 } };
 
+// The 15 frequencies of a table in ascending order (lanes 0 to 2 of each vector), as a saved state
+// lists them.
+constexpr std::array<float, 15> crossoverFrequenciesOf (const CrossoverDesignTable& table) noexcept
+{
+    std::array<float, 15> frequencies {};
+    for (std::size_t v = 0; v < table.size(); ++v)
+        for (std::size_t lane = 0; lane < 3; ++lane)
+            frequencies[3 * v + lane] = table[v][lane];
+    return frequencies;
+}
+
 /*  A three-way split of four lanes into four outputs that sum to an all-pass response.
     Each lane has its own split frequencies a < b < c.
 
@@ -198,16 +209,6 @@ using FilterSection = BasicFilterSection<Float4>;
 using CrossoverNode = BasicCrossoverNode<Float4>;
 using CrossoverBlock = BasicCrossoverBlock<Float4>;
 
-// One channel's 16 bands for one sample: the coarse block on x in all four lanes, then the fine
-// block on lane 0 of the four coarse outputs. Fine output j lane k is band 4k + j.
-template <typename V>
-void splitSample (BasicCrossoverBlock<V>& coarse, BasicCrossoverBlock<V>& fine, float x, std::array<V, 4>& bands) noexcept
-{
-    V o1, o2, o3, o4;
-    coarse.processSample (V (x), o1, o2, o3, o4);
-    fine.processSample (firstLanes4 (o1, o2, o3, o4), bands[0], bands[1], bands[2], bands[3]);
-}
-
 //==============================================================================
 // Both channels' copies of one block in one set of sections: in every vector of a stereo block,
 // member 0 (lanes 0 to 3) belongs to channel 1 and member 1 (lanes 4 to 7) to channel 2, so that
@@ -216,32 +217,6 @@ void splitSample (BasicCrossoverBlock<V>& coarse, BasicCrossoverBlock<V>& fine, 
 // operations either way, so a stereo block gives the bits of two CrossoverBlocks.
 using StereoLanes = VectorPack<Float4, 2>;
 using StereoCrossoverBlock = BasicCrossoverBlock<StereoLanes>;
-
-// One channel's copy of a stereo block (state and design), as a block of its own.
-inline CrossoverBlock channelBlock (const StereoCrossoverBlock& stereo, int channel) noexcept
-{
-    const auto c = static_cast<size_t> (channel);
-    CrossoverBlock block;
-
-    for (size_t n = 0; n < block.nodes.size(); ++n)
-    {
-        for (size_t s = 0; s < 4; ++s)
-        {
-            const auto& from = stereo.nodes[n].sections[s];
-            auto& to = block.nodes[n].sections[s];
-            to.w = from.w.v[c];
-            to.w1 = from.w1.v[c];
-            to.w2 = from.w2.v[c];
-            to.c1 = from.c1.v[c];
-            to.c2 = from.c2.v[c];
-            to.gain = from.gain.v[c];
-            to.b1 = from.b1.v[c];
-            to.sampleRate = from.sampleRate.v[c];
-        }
-    }
-
-    return block;
-}
 
 // Runs one channel's half of a stereo section as a four-lane section.
 template <std::size_t channel>

@@ -3,11 +3,6 @@
 #include "editor/HushlonAudioProcessorEditor.h"
 #include "processor/FiniteSamples.h"
 
-const std::array<float, 15> HushlonAudioProcessor::defaultCrossoverFrequencies {
-    63.2444f, 222.978f, 489.2f,   861.911f, 1341.11f, 1926.8f,  2618.98f, 3417.64f,
-    4322.8f,  5334.44f, 6452.58f, 7677.2f,  9008.31f, 10445.9f, 11990.0f
-};
-
 namespace
 {
 juce::AudioParameterFloat* makeParameter (const ParameterInfo& info)
@@ -159,6 +154,12 @@ void HushlonAudioProcessor::designCrossovers() noexcept
 }
 
 void HushlonAudioProcessor::releaseResources() {}
+
+void HushlonAudioProcessor::setProcessingPaths (ProcessingPaths paths) noexcept
+{
+    stagedProcessing = paths.staged;
+    noiseReducer.setAvxPaths (paths.avx);
+}
 
 void HushlonAudioProcessor::stampActivity()
 {

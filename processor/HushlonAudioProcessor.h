@@ -56,34 +56,28 @@ public:
     std::atomic<int64_t> lastProcessTimeMs { 0 };
     std::atomic<bool> hostIsPlaying { false };
 
-    static const std::array<float, 15> defaultCrossoverFrequencies;
-
-    // The sample rate last applied to the DSP.
-    double getDspSampleRate() const noexcept { return lastSampleRate; }
-
-    // All DSP state; designed for 44100 Hz at construction, redesigned by prepareToPlay.
-    const NoiseReducer& getNoiseReducer() const noexcept { return noiseReducer; }
-
-    const ParameterRamp& getParameterRamp (ParameterIndex index) const noexcept
+    // The DSP's bodies are interchangeable, each giving the same output bits: stretches over which
+    // the gain computer's settings stand still run stage by stage in chunks or sample by sample,
+    // and on CPUs with AVX in eight-lane or in four-lane registers. The plug-in runs the default,
+    // the fastest; the benchmark and the output digest choose the others to measure against it.
+    struct ProcessingPaths
     {
-        return parameterRamps[static_cast<std::size_t> (index)];
-    }
+        bool staged = true;
+        bool avx = true; // only where the CPU has AVX
+    };
 
-    const std::array<float, 15>& getCrossoverFrequencies() const noexcept { return crossoverFrequencies; }
-    bool getReservedFlag() const noexcept { return reservedFlag; }
+    void setProcessingPaths (ProcessingPaths paths) noexcept;
+
+private:
+    friend struct HushlonProcessorProbe; // tests look at the DSP state directly
+
+    static constexpr std::array<float, 15> defaultCrossoverFrequencies = crossoverFrequenciesOf (crossoverDesignTable);
 
     // Applies the ramped settings to the gain computers and the Lookahead switch to the delays
     // and the latency. advance 0 applies the ramp targets as they stand; any other value steps
     // the ramps of Threshold, Attack, Release, Smooth and HPF by one sample first.
     void updateDsp (int advance) noexcept;
 
-    // Test seams: whether blocks with steady gain-computer settings take the staged path (else
-    // every sample runs the per-sample path), and whether the DSP uses its AVX paths (only
-    // where the CPU has AVX).
-    void setStagedProcessing (bool on) noexcept { stagedProcessing = on; }
-    void setAvxPaths (bool on) noexcept { noiseReducer.avxPaths = on && cpuHasAvx(); }
-
-private:
     // Channel 2's samples, or channel 1's when the buffer is mono.
     struct ChannelPointers
     {
@@ -151,7 +145,7 @@ private:
     // The Lookahead switch as read at the start of the block (or at construction).
     bool lookaheadWanted = true;
 
-    // Off only in tests, to compare the staged path with the per-sample one.
+    // Off only to measure or compare the per-sample path (see ProcessingPaths).
     bool stagedProcessing = true;
 
     // The staged path's delayed dry sums and wet sums of one chunk, per channel.

@@ -44,13 +44,6 @@ public:
     // Designs both channels' crossovers from the table (the same design in both).
     void designCrossovers (const CrossoverDesignTable& table) noexcept;
 
-    // A copy of one channel's block: 0 channel 1 coarse, 1 channel 1 fine, 2 channel 2 coarse,
-    // 3 channel 2 fine.
-    CrossoverBlock crossoverBlock (int index) const noexcept
-    {
-        return channelBlock (crossovers[static_cast<std::size_t> (index % 2)], index / 2);
-    }
-
     // Both channels' 16 bands for one sample (channel 1 from x1, channel 2 from x2).
     void splitSample (float x1, float x2, std::array<Float4, 4>& bands1, std::array<Float4, 4>& bands2) noexcept
     {
@@ -97,10 +90,6 @@ public:
         else
             computeChunkGainsAs<VectorPack<Float4, 4>> (bandGroups, detectionFilters, chunkBands.data(), chunkGains.data(), chunkDecibels.data(), numSamples, hpfOn);
     }
-
-    // Sample `index` of the chunk: both channels' bands (after splitChunk; keptChunkSums delays
-    // them through the rings in place).
-    const BandFrame& chunkFrame (int index) const noexcept { return chunkBands[static_cast<std::size_t> (index)]; }
 
     // The dry stage (after splitChunk): per sample, each channel's sum of its 16 bands, through
     // its lookahead delay line. dry1 and dry2 need room for chunkSize values.
@@ -169,11 +158,15 @@ public:
     bool hpfOn = true;
     bool lookaheadOn = true;
 
-    // Whether the per-sample paths use AVX: chosen once, from the CPU. Tests clear it to run
-    // the four-lane paths.
-    bool avxPaths = cpuHasAvx();
+    // Whether the eight-lane AVX bodies run (only where the CPU has AVX; see AvxPath.h).
+    void setAvxPaths (bool on) noexcept { avxPaths = on && cpuHasAvx(); }
+    bool usesAvxPaths() const noexcept { return avxPaths; }
 
 private:
+    friend struct HushlonProcessorProbe; // tests look at the staged path's bands
+
+    bool avxPaths = cpuHasAvx();
+
     AlignedBuffer<BandFrame> chunkBands { static_cast<std::size_t> (chunkSize) };
     AlignedBuffer<std::array<Float4, 4>> chunkGains { static_cast<std::size_t> (chunkSize) };
     AlignedBuffer<std::array<Float4, 4>> chunkDecibels { static_cast<std::size_t> (chunkSize) };

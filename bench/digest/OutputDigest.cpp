@@ -89,8 +89,7 @@ constexpr int stepStarts[] { 0, 5000, 9000, 15000, 21000, 27000, 33000, 39000, 4
 uint64_t digestOf (double rate, int channels, int blockSize, bool avx, bool staged)
 {
     auto p = std::make_unique<HushlonAudioProcessor>();
-    p->setStagedProcessing (staged);
-    p->setAvxPaths (avx);
+    p->setProcessingPaths ({ staged, avx });
     p->setRateAndBufferSizeDetails (rate, blockSize);
     p->prepareToPlay (rate, blockSize);
 

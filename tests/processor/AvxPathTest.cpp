@@ -12,7 +12,11 @@
 #include "processor/AvxFloat8.h"
 #include "processor/AvxPath.h"
 #include "processor/NoiseReducer.h"
+#include "tests/processor/CrossoverTestSupport.h"
 #include "tests/processor/Float4TestSupport.h"
+
+using crossover_test::channelBlock;
+using crossover_test::splitSample;
 
 // The eight-lane paths against the four-lane ones: every lane of every result and of the state
 // they leave must have the same bits. NaNs only need to be NaNs: which operand's payload an
@@ -458,8 +462,8 @@ TEST_F (AvxPath, NoiseReducerGivesTheSameBitsOnEitherPath)
 {
     auto wide = std::make_unique<NoiseReducer>();
     auto narrow = std::make_unique<NoiseReducer>();
-    ASSERT_TRUE (wide->avxPaths);
-    narrow->avxPaths = false;
+    ASSERT_TRUE (wide->usesAvxPaths());
+    narrow->setAvxPaths (false);
 
     TestSignal left (11), right (12);
 

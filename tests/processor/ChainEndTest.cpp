@@ -12,10 +12,12 @@
 #include <cmath>
 
 #include "processor/CrossoverBlock.h"
+#include "tests/processor/CrossoverTestSupport.h"
 #include "tests/processor/Float4TestSupport.h"
 #include "tests/processor/ProcessorTestSupport.h"
 
 using namespace processor_test;
+using crossover_test::splitSample;
 
 namespace
 {

@@ -84,8 +84,7 @@ const int blockSizes[] { 512, 37, 1, 300, 128, 1024, 211, 64, 700, 5, 999, 256, 
 SessionOutput runSession (double rate, bool staged, bool avx)
 {
     HushlonAudioProcessor processor;
-    processor.setStagedProcessing (staged);
-    processor.setAvxPaths (avx);
+    processor.setProcessingPaths ({ staged, avx });
     processor.setRateAndBufferSizeDetails (rate, 512);
     processor.prepareToPlay (rate, 512);
 

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "processor/CrossoverBlock.h"
-#include "tests/processor/CrossoverFrequencies.h"
+#include "tests/processor/CrossoverTestSupport.h"
 #include "tests/processor/Float4TestSupport.h"
 
 using float4test::responseAt;
 using float4test::sameLanes;
+using crossover_test::splitSample;
 
 namespace
 {

@@ -143,8 +143,8 @@ TEST (HostContract, StateMovesBetweenInstances)
     process (target, block);
     for (size_t j = 0; j < 4; ++j)
         for (size_t k = 0; k < 4; ++k)
-            EXPECT_EQ (laneOf (target.getNoiseReducer().bandGroups[j].threshold, k),
-                       laneOf (source.getNoiseReducer().bandGroups[j].threshold, k));
+            EXPECT_EQ (laneOf (probe (target).noiseReducer().bandGroups[j].threshold, k),
+                       laneOf (probe (source).noiseReducer().bandGroups[j].threshold, k));
 }
 
 TEST (HostContract, EveryCommonRateReportsItsLookaheadAndProcesses)
@@ -166,7 +166,7 @@ TEST (HostContract, EveryCommonRateReportsItsLookaheadAndProcesses)
             EXPECT_TRUE (allFinite (block)) << rate;
         }
 
-        EXPECT_EQ (processor.getNoiseReducer().bandGroups[0].getWindowSamples(), expected) << rate;
+        EXPECT_EQ (probe (processor).noiseReducer().bandGroups[0].getWindowSamples(), expected) << rate;
     }
 }
 
@@ -286,7 +286,7 @@ TEST (HostContract, ParametersChangedFromAnotherThreadWhileAudioRuns)
         process (processor, block);
         allOutputSound = allOutputSound && allFinite (block) && block.getMagnitude (0, 256) < 16.0f;
         latencyFollowsTheDelay = latencyFollowsTheDelay
-                                 && processor.getLatencySamples() == processor.getNoiseReducer().lookaheadLines[0].getDelay();
+                                 && processor.getLatencySamples() == probe (processor).noiseReducer().lookaheadLines[0].getDelay();
     }
 
     stop = true;
@@ -317,7 +317,7 @@ TEST (HostContract, ParametersChangedFromAnotherThreadWhileAudioRuns)
         process (processor, block);
     }
 
-    const auto& dsp = processor.getNoiseReducer();
+    const auto& dsp = probe (processor).noiseReducer();
     const auto plain = [&finalValues] (ParameterIndex i)
     {
         const auto& row = parameterTable[static_cast<size_t> (i)];
@@ -326,8 +326,8 @@ TEST (HostContract, ParametersChangedFromAnotherThreadWhileAudioRuns)
 
     for (const auto i : { paramThreshold, paramAttack, paramRelease, paramSmooth, paramTreble, paramHpf, paramMix, paramGain })
     {
-        EXPECT_EQ (processor.getParameterRamp (i).target, plain (i)) << i;
-        EXPECT_FALSE (processor.getParameterRamp (i).isRunning()) << i;
+        EXPECT_EQ (probe (processor).parameterRamp (i).target, plain (i)) << i;
+        EXPECT_FALSE (probe (processor).parameterRamp (i).isRunning()) << i;
     }
 
     EXPECT_EQ (dsp.lastThreshold, plain (paramThreshold));

@@ -79,8 +79,8 @@ TEST (HostRestore, AParameterLeftAtNaNIsSavedAsItsDefaultAndTheProfileSurvives)
 
         for (size_t j = 0; j < 4; ++j)
             for (size_t k = 0; k < 4; ++k)
-                EXPECT_EQ (laneOf (target.getNoiseReducer().noiseProfileDb[j], k),
-                           laneOf (source.getNoiseReducer().noiseProfileDb[j], k));
+                EXPECT_EQ (laneOf (probe (target).noiseReducer().noiseProfileDb[j], k),
+                           laneOf (probe (source).noiseReducer().noiseProfileDb[j], k));
 
         auto block = noiseBuffer (2, 256, 2);
         process (target, block);
@@ -151,11 +151,11 @@ TEST (HostRestore, PrepareFollowsTheSwitchAtAnUnchangedRate)
     setNormalised (processor, paramLookahead, 0.0f);
     processor.prepareToPlay (48000.0, 512);
     EXPECT_EQ (processor.getLatencySamples(), 0);
-    EXPECT_EQ (processor.getNoiseReducer().lookaheadLines[0].getDelay(), 0);
-    EXPECT_EQ (processor.getNoiseReducer().lookaheadLines[1].getDelay(), 0);
+    EXPECT_EQ (probe (processor).noiseReducer().lookaheadLines[0].getDelay(), 0);
+    EXPECT_EQ (probe (processor).noiseReducer().lookaheadLines[1].getDelay(), 0);
 
     setNormalised (processor, paramLookahead, 1.0f);
     processor.prepareToPlay (48000.0, 512);
     EXPECT_EQ (processor.getLatencySamples(), 960);
-    EXPECT_EQ (processor.getNoiseReducer().lookaheadLines[1].getDelay(), 960);
+    EXPECT_EQ (probe (processor).noiseReducer().lookaheadLines[1].getDelay(), 960);
 }

@@ -6,9 +6,12 @@
 
 #include "processor/HushlonAudioProcessor.h"
 #include "processor/NoiseReducer.h"
+#include "tests/processor/CrossoverTestSupport.h"
 #include "tests/processor/Float4TestSupport.h"
+#include "tests/processor/ProcessorProbe.h"
 
 using float4test::sameLanes;
+using crossover_test::crossoverBlockOf;
 
 namespace
 {
@@ -96,7 +99,7 @@ TEST (NoiseReducer, SampleRateSetsOneLookaheadLengthEverywhere)
     }
 
     reducer->setSampleRate (44100.9);
-    EXPECT_EQ (reducer->crossoverBlock (3).nodes[8].sections[3].sampleRate.lane (2), 44100.9f);
+    EXPECT_EQ (crossoverBlockOf (*reducer, 3).nodes[8].sections[3].sampleRate.lane (2), 44100.9f);
     EXPECT_EQ (reducer->bandGroups[1].sampleRateInt, 44100);
 }
 
@@ -104,14 +107,14 @@ TEST (NoiseReducer, SampleRateChangeKeepsTheDesignUntilRedesigned)
 {
     const auto reducer = std::make_unique<NoiseReducer>();
     reducer->designCrossovers (crossoverDesignTable);
-    const auto designed = reducer->crossoverBlock (1).nodes[0].sections[0].c1;
+    const auto designed = crossoverBlockOf (*reducer, 1).nodes[0].sections[0].c1;
 
     reducer->setSampleRate (96000.0);
-    EXPECT_TRUE (sameLanes (reducer->crossoverBlock (1).nodes[0].sections[0].c1, designed));
-    EXPECT_EQ (reducer->crossoverBlock (1).nodes[0].sections[0].sampleRate.lane (0), 96000.0f);
+    EXPECT_TRUE (sameLanes (crossoverBlockOf (*reducer, 1).nodes[0].sections[0].c1, designed));
+    EXPECT_EQ (crossoverBlockOf (*reducer, 1).nodes[0].sections[0].sampleRate.lane (0), 96000.0f);
 
     reducer->designCrossovers (crossoverDesignTable);
-    EXPECT_FALSE (sameLanes (reducer->crossoverBlock (1).nodes[0].sections[0].c1, designed));
+    EXPECT_FALSE (sameLanes (crossoverBlockOf (*reducer, 1).nodes[0].sections[0].c1, designed));
 }
 
 TEST (NoiseReducer, ResetLearningClearsProfileSumsAndThresholds)
@@ -182,7 +185,7 @@ TEST (DelayLine, SetDelayWrapsTheReadPositionAndKeepsTheSamples)
 TEST (HushlonAudioProcessorDsp, DesignedAt44100AndRedesignedByPrepareToPlay)
 {
     HushlonAudioProcessor processor;
-    const auto& dsp = processor.getNoiseReducer();
+    const auto& dsp = probe (processor).noiseReducer();
 
     CrossoverBlock coarse, fine;
     setCrossoverFrequencies (coarse, fine, crossoverDesignTable);
@@ -190,18 +193,18 @@ TEST (HushlonAudioProcessorDsp, DesignedAt44100AndRedesignedByPrepareToPlay)
     for (size_t b = 0; b < 4; ++b)
     {
         const auto& expected = b % 2 == 0 ? coarse : fine;
-        EXPECT_TRUE (sameLanes (dsp.crossoverBlock (static_cast<int> (b)).nodes[5].sections[2].c1, expected.nodes[5].sections[2].c1)) << b;
-        EXPECT_TRUE (sameLanes (dsp.crossoverBlock (static_cast<int> (b)).nodes[7].sections[1].gain, expected.nodes[7].sections[1].gain)) << b;
+        EXPECT_TRUE (sameLanes (crossoverBlockOf (dsp, static_cast<int> (b)).nodes[5].sections[2].c1, expected.nodes[5].sections[2].c1)) << b;
+        EXPECT_TRUE (sameLanes (crossoverBlockOf (dsp, static_cast<int> (b)).nodes[7].sections[1].gain, expected.nodes[7].sections[1].gain)) << b;
     }
 
     // Below 44100 Hz (and not a number) counts as 44100: nothing changes.
     processor.prepareToPlay (22050.0, 512);
     processor.prepareToPlay (std::numeric_limits<double>::quiet_NaN(), 512);
-    EXPECT_EQ (processor.getDspSampleRate(), 44100.0);
+    EXPECT_EQ (probe (processor).dspSampleRate(), 44100.0);
     EXPECT_EQ (dsp.lookaheadLines[0].getDelay(), 882);
 
     processor.prepareToPlay (96000.0, 512);
-    EXPECT_EQ (processor.getDspSampleRate(), 96000.0);
+    EXPECT_EQ (probe (processor).dspSampleRate(), 96000.0);
     EXPECT_EQ (dsp.lookaheadLines[1].getDelay(), 1920);
     EXPECT_EQ (dsp.bandGroups[2].getWindowSamples(), 1920);
     EXPECT_EQ (processor.getLatencySamples(), 1920);
@@ -213,7 +216,7 @@ TEST (HushlonAudioProcessorDsp, DesignedAt44100AndRedesignedByPrepareToPlay)
     for (size_t b = 0; b < 4; ++b)
     {
         const auto& expected = b % 2 == 0 ? coarse96 : fine96;
-        EXPECT_TRUE (sameLanes (dsp.crossoverBlock (static_cast<int> (b)).nodes[3].sections[3].c2, expected.nodes[3].sections[3].c2)) << b;
+        EXPECT_TRUE (sameLanes (crossoverBlockOf (dsp, static_cast<int> (b)).nodes[3].sections[3].c2, expected.nodes[3].sections[3].c2)) << b;
     }
 }
 } // namespace

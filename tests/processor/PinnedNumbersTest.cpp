@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "processor/CrossoverBlock.h"
-#include "tests/processor/CrossoverFrequencies.h"
+#include "tests/processor/CrossoverTestSupport.h"
 #include "tests/processor/ProcessorTestSupport.h"
 #include "tests/processor/ScalarMaths.h"
 
 using namespace processor_test;
+using crossover_test::crossoverBlockOf;
 
 namespace
 {
@@ -177,7 +178,7 @@ TEST (PinnedNumbers, CrossoverCoefficientsAt44100And48000)
 
         for (int b = 0; b < 4; ++b)
         {
-            const auto block = processor.getNoiseReducer().crossoverBlock (b);
+            const auto block = crossoverBlockOf (probe (processor).noiseReducer(), b);
             const auto& split = b % 2 == 0 ? coarse : fine;
 
             for (size_t n = 0; n < 9; ++n)
@@ -242,7 +243,7 @@ TEST (PinnedNumbers, DetectionHighPassCoefficientsAt44100And48000)
             const auto hpf = normalised * (200.0f - 0.0f) + 0.0f;
             const auto expected = scalarHighPass (hpf, rate);
 
-            for (const auto& filter : processor.getNoiseReducer().detectionFilters)
+            for (const auto& filter : probe (processor).noiseReducer().detectionFilters)
                 for (int lane = 0; lane < 4; ++lane)
                 {
                     EXPECT_EQ (filter.b0.laneBits (lane), bitsOf (expected.b0)) << hpf << " Hz at " << rate;

@@ -5,11 +5,12 @@
 #include <thread>
 
 #include "processor/CrossoverBlock.h"
-#include "tests/processor/CrossoverFrequencies.h"
+#include "tests/processor/CrossoverTestSupport.h"
 #include "tests/processor/ParameterRows.h"
 #include "tests/processor/ProcessorTestSupport.h"
 
 using namespace processor_test;
+using crossover_test::splitSample;
 
 namespace
 {
@@ -84,7 +85,7 @@ std::vector<uint8_t> profileBlob (float levelDb)
 
 void expectThresholds (const HushlonAudioProcessor& processor, float expected)
 {
-    for (const auto& group : processor.getNoiseReducer().bandGroups)
+    for (const auto& group : probe (processor).noiseReducer().bandGroups)
         for (size_t lane = 0; lane < 4; ++lane)
             EXPECT_FLOAT_EQ (laneOf (group.threshold, lane), expected);
 }
@@ -121,7 +122,7 @@ TEST (ProcessorLearning, ProfileIsTheChannelMeanOfBandRmsLessThreeDecibels)
     process (processor, release);
     EXPECT_EQ (processor.learnState.load(), learnProcessing);
 
-    const auto& profile = processor.getNoiseReducer().noiseProfileDb;
+    const auto& profile = probe (processor).noiseReducer().noiseProfileDb;
     for (size_t j = 0; j < 4; ++j)
         for (size_t k = 0; k < 4; ++k)
         {
@@ -195,7 +196,7 @@ TEST (ProcessorLearning, PressingWhileProcessingLearnsAgainAndPassesAudio)
     process (processor, pressBlock);
     EXPECT_EQ (processor.learnState.load(), learnLearning);
 
-    for (const auto& level : processor.getNoiseReducer().noiseProfileDb)
+    for (const auto& level : probe (processor).noiseReducer().noiseProfileDb)
         for (size_t k = 0; k < 4; ++k)
             EXPECT_EQ (laneOf (level, k), 0.0f);
 
@@ -222,7 +223,7 @@ TEST (ProcessorLearning, LearningNothingOrSilenceGivesMinus100Decibels)
         process (processor, next);
 
         EXPECT_EQ (processor.learnState.load(), learnProcessing);
-        for (const auto& level : processor.getNoiseReducer().noiseProfileDb)
+        for (const auto& level : probe (processor).noiseReducer().noiseProfileDb)
             for (size_t k = 0; k < 4; ++k)
                 EXPECT_EQ (laneOf (level, k), -100.0f) << samples;
     }
@@ -241,8 +242,8 @@ TEST (ProcessorLearning, AMonoBufferLearnsFromItsOneChannel)
 
     for (size_t j = 0; j < 4; ++j)
         for (size_t k = 0; k < 4; ++k)
-            EXPECT_FLOAT_EQ (laneOf (fromMono.getNoiseReducer().noiseProfileDb[j], k),
-                             laneOf (fromDual.getNoiseReducer().noiseProfileDb[j], k));
+            EXPECT_FLOAT_EQ (laneOf (probe (fromMono).noiseReducer().noiseProfileDb[j], k),
+                             laneOf (probe (fromDual).noiseReducer().noiseProfileDb[j], k));
 }
 
 TEST (ProcessorLearning, TheThresholdFactorScalesEveryNewlyLearnedProfile)
@@ -256,14 +257,14 @@ TEST (ProcessorLearning, TheThresholdFactorScalesEveryNewlyLearnedProfile)
         learnFrom (processor, noiseBuffer (2, 512, 1, 0.01f));
         auto settle = noiseBuffer (2, 1024, 2, 0.01f);
         process (processor, settle);
-        ASSERT_FALSE (processor.getParameterRamp (paramThreshold).isRunning());
+        ASSERT_FALSE (probe (processor).parameterRamp (paramThreshold).isRunning());
 
         learnFrom (processor, noiseBuffer (2, 512, 3, 0.2f));
         ASSERT_EQ (processor.learnState.load(), learnProcessing);
 
         const auto thr = processor.getParameters()[paramThreshold]->getValue() * 2.0f - 1.0f;
         const auto factor = (thr + 1.0f) * 0.5f + 0.5f;
-        const auto& dsp = processor.getNoiseReducer();
+        const auto& dsp = probe (processor).noiseReducer();
 
         for (size_t j = 0; j < 4; ++j)
             for (size_t k = 0; k < 4; ++k)
@@ -305,7 +306,7 @@ TEST (ProcessorLearning, AReleaseSeenOutsideLearningStartsLearning)
         process (processor, releaseBlock);
 
         EXPECT_EQ (processor.learnState.load(), learnLearning) << releasedByTheRestore;
-        for (const auto& level : processor.getNoiseReducer().noiseProfileDb)
+        for (const auto& level : probe (processor).noiseReducer().noiseProfileDb)
             for (size_t k = 0; k < 4; ++k)
                 EXPECT_EQ (laneOf (level, k), 0.0f) << releasedByTheRestore;
     }
@@ -315,7 +316,7 @@ TEST (ProcessorLearning, AReleaseSeenOutsideLearningStartsLearning)
 TEST (ProcessorUpdate, SettingsReachTheGainComputers)
 {
     HushlonAudioProcessor processor;
-    const auto& dsp = processor.getNoiseReducer();
+    const auto& dsp = probe (processor).noiseReducer();
 
     EXPECT_NEAR (laneOf (dsp.bandGroups[0].attackCoef, 0), 0.0049695, 1.0e-6);
 
@@ -340,8 +341,8 @@ TEST (ProcessorUpdate, ThresholdScalesTheProfile)
     process (processor, block);
 
     expectThresholds (processor, -60.0f);
-    EXPECT_FLOAT_EQ (laneOf (processor.getNoiseReducer().bandGroups[1].kneeLow, 2), -64.0f);
-    EXPECT_FLOAT_EQ (laneOf (processor.getNoiseReducer().bandGroups[1].kneeHigh, 2), -56.0f);
+    EXPECT_FLOAT_EQ (laneOf (probe (processor).noiseReducer().bandGroups[1].kneeLow, 2), -64.0f);
+    EXPECT_FLOAT_EQ (laneOf (probe (processor).noiseReducer().bandGroups[1].kneeHigh, 2), -56.0f);
 
     setPlain (processor, paramThreshold, -1.0f);
     juce::AudioBuffer<float> ramp (2, 256);
@@ -368,33 +369,33 @@ TEST (ProcessorUpdate, RampsStartAtTheNextSampleAndTake256Steps)
     rest.clear();
     process (processor, rest);
     expectThresholds (processor, -90.0f);
-    EXPECT_FALSE (processor.getParameterRamp (paramThreshold).isRunning());
+    EXPECT_FALSE (probe (processor).parameterRamp (paramThreshold).isRunning());
 }
 
 TEST (ProcessorUpdate, DetectionFilterRunsWhileItsCutoffRampsToZero)
 {
     HushlonAudioProcessor processor;
     learnFrom (processor, noiseBuffer (2, 512, 1));
-    EXPECT_TRUE (processor.getNoiseReducer().hpfOn);
+    EXPECT_TRUE (probe (processor).noiseReducer().hpfOn);
 
     setPlain (processor, paramHpf, 0.0f);
     juce::AudioBuffer<float> block (2, 256);
     block.clear();
     process (processor, block);
-    EXPECT_TRUE (processor.getNoiseReducer().hpfOn);
+    EXPECT_TRUE (probe (processor).noiseReducer().hpfOn);
 
     juce::AudioBuffer<float> one (2, 1);
     one.clear();
     process (processor, one);
-    EXPECT_FALSE (processor.getNoiseReducer().hpfOn);
-    EXPECT_EQ (processor.getNoiseReducer().lastHpf, 0.0f);
+    EXPECT_FALSE (probe (processor).noiseReducer().hpfOn);
+    EXPECT_EQ (probe (processor).noiseReducer().lastHpf, 0.0f);
 }
 
 //==============================================================================
 TEST (ProcessorLookahead, OneLengthForDelaysRingsAndLatency)
 {
     HushlonAudioProcessor processor;
-    const auto& dsp = processor.getNoiseReducer();
+    const auto& dsp = probe (processor).noiseReducer();
 
     const auto expectLength = [&] (int length)
     {
@@ -425,7 +426,7 @@ TEST (ProcessorLookahead, OneLengthForDelaysRingsAndLatency)
     processor.setRateAndBufferSizeDetails (96000.0, 512);
     process (processor, block);
     expectLength (1920);
-    EXPECT_EQ (processor.getDspSampleRate(), 96000.0);
+    EXPECT_EQ (probe (processor).dspSampleRate(), 96000.0);
 
     // Lookahead off across a rate change keeps the delays at 0.
     setNormalised (processor, paramLookahead, 0.0f);
@@ -671,7 +672,7 @@ TEST (ProcessorState, FreshProcessorWritesTheDefaults)
     EXPECT_EQ (floatAt (bytes, 162), 0.5f);
 
     for (size_t i = 0; i < 15; ++i)
-        EXPECT_EQ (processor.getCrossoverFrequencies()[i], crossover_test::frequencies[i]) << i;
+        EXPECT_EQ (probe (processor).crossoverFrequencies()[i], crossover_test::frequencies[i]) << i;
 }
 
 TEST (ProcessorState, ProfileFlagFollowsTheLearnState)
@@ -686,8 +687,8 @@ TEST (ProcessorState, ProfileFlagFollowsTheLearnState)
     process (processor, block);
     const auto bytes = blobOf (processor);
     EXPECT_EQ (bytes[0], 1);
-    EXPECT_EQ (floatAt (bytes, 1), laneOf (processor.getNoiseReducer().noiseProfileDb[0], 0));
-    EXPECT_EQ (floatAt (bytes, 1 + 4 * 6), laneOf (processor.getNoiseReducer().noiseProfileDb[1], 2));
+    EXPECT_EQ (floatAt (bytes, 1), laneOf (probe (processor).noiseReducer().noiseProfileDb[0], 0));
+    EXPECT_EQ (floatAt (bytes, 1 + 4 * 6), laneOf (probe (processor).noiseReducer().noiseProfileDb[1], 2));
 }
 
 TEST (ProcessorState, RestoreRules)
@@ -716,8 +717,8 @@ TEST (ProcessorState, RestoreRules)
     putFloat (bytes, 125 + 4 * 3, 0.75f);
     putFloat (bytes, 162, 0.25f);
     restore (processor, bytes);
-    EXPECT_TRUE (processor.getReservedFlag());
-    EXPECT_EQ (processor.getCrossoverFrequencies()[0], 70.0f);
+    EXPECT_TRUE (probe (processor).reservedFlag());
+    EXPECT_EQ (probe (processor).crossoverFrequencies()[0], 70.0f);
     EXPECT_EQ (processor.getParameters()[paramSmooth]->getValue(), 0.75f);
     EXPECT_EQ (processor.getParameters()[paramGain]->getValue(), 0.25f);
     EXPECT_EQ (blobOf (processor), bytes);
@@ -804,8 +805,8 @@ TEST (ProcessorFaults, ARestoredProfileTakesEffectWithTheThresholdFactor)
     restore (processor, bytes);
     EXPECT_EQ (processor.learnState.load(), learnApplyProfile);
     process (processor, one);
-    EXPECT_FLOAT_EQ (laneOf (processor.getNoiseReducer().bandGroups[0].threshold, 0), -20.0f);
-    EXPECT_FLOAT_EQ (laneOf (processor.getNoiseReducer().bandGroups[0].threshold, 1), -30.0f);
+    EXPECT_FLOAT_EQ (laneOf (probe (processor).noiseReducer().bandGroups[0].threshold, 0), -20.0f);
+    EXPECT_FLOAT_EQ (laneOf (probe (processor).noiseReducer().bandGroups[0].threshold, 1), -30.0f);
 }
 
 TEST (ProcessorFaults, SetStateWaitsForTheRenderLockButNotForTheHost)
@@ -860,7 +861,7 @@ TEST (ProcessorFaults, NonFiniteInputNeverPoisonsTheProcessor)
         auto release = noiseBuffer (2, 512, 2);
         process (processor, release);
 
-        for (const auto& level : processor.getNoiseReducer().noiseProfileDb)
+        for (const auto& level : probe (processor).noiseReducer().noiseProfileDb)
             for (size_t k = 0; k < 4; ++k)
                 EXPECT_TRUE (std::isfinite (laneOf (level, k)));
 
@@ -908,8 +909,8 @@ TEST (ProcessorFaults, OverflowingStateIsClearedAtTheNextBlock)
         {
             setNormalised (processor, paramLearn, 0.0f);
             process (processor, after);
-            EXPECT_TRUE (processor.getNoiseReducer().signalStateIsFinite());
-            for (const auto& level : processor.getNoiseReducer().noiseProfileDb)
+            EXPECT_TRUE (probe (processor).noiseReducer().signalStateIsFinite());
+            for (const auto& level : probe (processor).noiseReducer().noiseProfileDb)
                 for (size_t k = 0; k < 4; ++k)
                     EXPECT_TRUE (std::isfinite (laneOf (level, k)));
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "processor/HushlonAudioProcessor.h"
+#include "tests/processor/ProcessorProbe.h"
 #include "tests/processor/ScalarMaths.h"
 
 // Driving a processor the way a host does: parameters by plain value, audio block by block.

@@ -19,7 +19,7 @@ struct DetectionResponse
     DetectionResponse (const HushlonAudioProcessor& processor, double rate)
         : sampleRate (rate)
     {
-        auto filter = processor.getNoiseReducer().detectionFilters[0];
+        auto filter = probe (processor).noiseReducer().detectionFilters[0];
         filter.x1 = filter.x2 = filter.y1 = filter.y2 = Float4();
 
         for (int n = 0; n < static_cast<int> (rate); ++n)
@@ -56,7 +56,7 @@ void processSilence (HushlonAudioProcessor& processor, int samples)
 
 bool smoothingIsClear (const HushlonAudioProcessor& processor)
 {
-    for (const auto& group : processor.getNoiseReducer().bandGroups)
+    for (const auto& group : probe (processor).noiseReducer().bandGroups)
         for (size_t k = 0; k < 4; ++k)
             if (laneOf (group.smoothState, k) != 0.0f)
                 return false;
@@ -89,7 +89,7 @@ TEST (RateChange, TheDetectionHighPassCutsAtItsSettingAtEveryRate)
         if (c.route == Route::prepare)
             processor.prepareToPlay (c.rate, 512);
         processSilence (processor, 16);
-        ASSERT_EQ (processor.getDspSampleRate(), c.rate);
+        ASSERT_EQ (probe (processor).dspSampleRate(), c.rate);
 
         // A second-order Butterworth high-pass: -3 dB at the setting, -12 dB per octave below.
         // (The single-precision design leaves an error of a few tenths of a percent.)
@@ -125,10 +125,10 @@ TEST (RateChange, HostRatesUpTo44kHzRunTheDspAt44100)
             // Without preparation, only a rate above 44 kHz reaches the DSP from the block.
             const auto expectedRate = prepared || c.hostRate > 44000.0 ? c.dspRate : 44100.0;
             const auto expectedLatency = prepared || c.hostRate > 44000.0 ? c.latency : 882;
-            EXPECT_EQ (processor.getDspSampleRate(), expectedRate) << prepared;
-            EXPECT_EQ (processor.getNoiseReducer().sampleRate, expectedRate) << prepared;
+            EXPECT_EQ (probe (processor).dspSampleRate(), expectedRate) << prepared;
+            EXPECT_EQ (probe (processor).noiseReducer().sampleRate, expectedRate) << prepared;
             EXPECT_EQ (processor.getLatencySamples(), expectedLatency) << prepared;
-            EXPECT_EQ (processor.getNoiseReducer().bandGroups[2].getWindowSamples(), expectedLatency) << prepared;
+            EXPECT_EQ (probe (processor).noiseReducer().bandGroups[2].getWindowSamples(), expectedLatency) << prepared;
         }
     }
 }

@@ -50,8 +50,7 @@ juce::AudioBuffer<float> steppedNoise (int channels, unsigned seed)
 std::unique_ptr<HushlonAudioProcessor> learnedProcessor (const StagedCase& c, bool staged, bool avx)
 {
     auto processor = std::make_unique<HushlonAudioProcessor>();
-    processor->setStagedProcessing (staged);
-    processor->setAvxPaths (avx);
+    processor->setProcessingPaths ({ staged, avx });
     processor->setRateAndBufferSizeDetails (c.rate, c.blockSize);
     processor->prepareToPlay (c.rate, c.blockSize);
 
@@ -133,8 +132,8 @@ void expectSameOutput (const StagedCase& c, bool avx)
                 << "block from sample " << start << ", channel " << channel;
     }
 
-    const auto& x = staged->getNoiseReducer();
-    const auto& y = perSample->getNoiseReducer();
+    const auto& x = probe (*staged).noiseReducer();
+    const auto& y = probe (*perSample).noiseReducer();
 
     for (size_t j = 0; j < 4; ++j)
     {
@@ -173,7 +172,7 @@ TEST (StagedProcessing, TheSeamChoosesThePath)
         auto buffer = noiseBuffer (2, 512, 3, 0.2f);
         process (*processor, buffer);
 
-        const auto& frame = processor->getNoiseReducer().chunkFrame (0);
+        const auto& frame = HushlonProcessorProbe::firstChunkFrame (probe (*processor).noiseReducer());
         bool anyBand = false;
         for (size_t j = 0; j < 4; ++j)
             anyBand = anyBand || ! sameBits (frame.channel1[j], Float4());
