@@ -22,6 +22,10 @@
 
  #define HUSHLON_AVX_INLINE inline __attribute__ ((target ("avx")))
 
+// The AVX paths' entry points are flattened: every helper, template and lambda they call
+// (whatever its own target) is inlined into the AVX body, so the vector code stays in registers.
+ #define HUSHLON_AVX_ENTRY __attribute__ ((target ("avx"), flatten))
+
 struct AvxFloat8
 {
     __m256 v;

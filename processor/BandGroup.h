@@ -2,111 +2,12 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 
-#include "processor/AlignedBuffer.h"
+#include "processor/BandRing.h"
+#include "processor/DetectionFilter.h"
 #include "processor/Lookahead.h"
 #include "processor/VectorMaths.h"
 #include "processor/VectorPack.h"
-
-// Second-order high-pass on the linked detection level of one band group (four lanes, four bands).
-// The feedback coefficients are stored negated: out = c1 y1 + c2 y2 + b0 x + b1 x1 + b2 x2.
-template <typename V>
-struct BasicDetectionFilter
-{
-    V b0, b1, b2, c1, c2;
-    V y1, y2, x1, x2;
-
-    // Butterworth high-pass by the bilinear transform. Only the coefficients change; the state is
-    // never cleared. 0 Hz gives the coefficients 1, -2, 1, 2, -1 (never run: the filter is off).
-    void design (float hpfHz, double sampleRate) noexcept
-    {
-        const auto inverseRate = V (1.0f / static_cast<float> (sampleRate));
-        const auto w = ((((V (3.1415927f) * V (2.0f)) * V (hpfHz)) * inverseRate) * V (0.5f));
-        const auto sc = sincos4 (w);
-        const auto k = sc.sine / sc.cosine;
-        const auto root2 = sqrt4 (V (2.0f));
-        const auto kk = k * k;
-        const auto d = ((root2 * k) + V (1.0f)) + kk;
-
-        b0 = V (1.0f) / d;
-        b1 = V (-2.0f) / d;
-        b2 = V (1.0f) / d;
-        c1 = ((kk - V (1.0f)) * V (-2.0f)) / d;
-        c2 = (-((V (1.0f) - root2 * k) + kk)) / d;
-    }
-
-    V process (V x) noexcept { return step (x, b0, b1, b2, c1, c2, y1, y2, x1, x2); }
-
-    // The section on any vector type (a single filter or several side by side).
-    template <typename W>
-    static W step (W x, const W& b0_, const W& b1_, const W& b2_, const W& c1_, const W& c2_,
-                   W& y1_, W& y2_, W& x1_, W& x2_) noexcept
-    {
-        const auto out = ((((c1_ * y1_ + c2_ * y2_) + b0_ * x) + b1_ * x1_) + b2_ * x2_);
-        x2_ = x1_;
-        x1_ = x;
-        y2_ = y1_;
-        y1_ = out;
-        return out;
-    }
-};
-
-// Delays one channel's band vector by the lookahead window. The window aims all four lanes at one
-// entry and they move together, so whole entries are read at one integer position. The storage
-// has one entry more than the longest window, so that the longest window still delays (a read of
-// the entry just written would be no delay at all).
-template <typename V>
-class BasicBandRing
-{
-public:
-    static constexpr int capacity = maxLookaheadSamples + 1;
-
-    BasicBandRing() : storage (static_cast<std::size_t> (capacity)) {}
-
-    // The read position trails the write position by the window (limited to the longest window).
-    void setWindow (int window) noexcept
-    {
-        window = window < 0 ? 0 : (window > maxLookaheadSamples ? maxLookaheadSamples : window);
-        auto d = writeIndex - window;
-        if (d < 0)
-            d += capacity;
-        readIndex = d;
-    }
-
-    void clear() noexcept { storage.clear(); }
-
-    // Writes v, then returns the entry one window older.
-    V process (V v) noexcept
-    {
-        storage[static_cast<std::size_t> (writeIndex)] = v;
-        if (++writeIndex >= capacity)
-            writeIndex = 0;
-
-        const auto result = storage[static_cast<std::size_t> (readIndex)];
-        if (++readIndex >= capacity)
-            readIndex = 0;
-        return result;
-    }
-
-    // process on count values in turn, each replaced by the entry one window older than it;
-    // at (i) gives value i.
-    template <typename At>
-    void processRun (int count, At&& at) noexcept
-    {
-        delayThroughStorage (storage.data(), capacity, writeIndex, readIndex, count, at);
-    }
-
-    int getWriteIndex() const noexcept { return writeIndex; }
-
-    // Every lane's read position (all lanes read the same entry).
-    V getReadPositions() const noexcept { return V (static_cast<float> (readIndex)); }
-
-private:
-    AlignedBuffer<V> storage;
-    int writeIndex = 0;
-    int readIndex = 0;
-};
 
 // The gain computer of one band group (four bands, both channels linked): a downward expander
 // that keeps what a soft-knee compressor with the same threshold and ratio would take away.
@@ -301,221 +202,52 @@ private:
     std::array<BasicBandRing<V>, ringCount> rings;
 };
 
-using DetectionFilter = BasicDetectionFilter<Float4>;
-using BandRing = BasicBandRing<Float4>;
 using BandGroup = BasicBandGroup<Float4>;
 
-// Vector i of a wide vector type W that holds N four-lane vectors. For W = VectorPack<V, N>,
-// vector i is member i; other wide types (AvxPath.cpp) hold two vectors in one register.
-template <typename V, std::size_t N>
-inline void setVector (VectorPack<V, N>& wide, std::size_t i, V v) noexcept { wide.v[i] = v; }
-
-template <typename V, std::size_t N>
-inline V vectorOf (const VectorPack<V, N>& wide, std::size_t i) noexcept { return wide.v[i]; }
-
-// processFrame for several band groups of one sample at once, group i with filter i and band
-// vectors p[i], q[i]. The same operations per lane as processFrame, evaluated side by side in the
-// wide type W (by default one four-lane vector per group) so that the independent groups overlap.
-template <typename W, typename V, std::size_t N>
-void processBandGroupsAs (std::array<BasicBandGroup<V>, N>& groups, std::array<BasicDetectionFilter<V>, N>& filters,
-                          const std::array<V, N>& p, const std::array<V, N>& q, bool hpfOn, bool lookaheadOn,
-                          std::array<V, N>& keptP, std::array<V, N>& keptQ) noexcept
-{
-    const auto fromVectors = [] (const std::array<V, N>& vectors)
-    {
-        W w;
-        for (std::size_t i = 0; i < N; ++i)
-            setVector (w, i, vectors[i]);
-        return w;
-    };
-
-    const auto fromGroups = [&groups] (V BasicBandGroup<V>::* field)
-    {
-        W w;
-        for (std::size_t i = 0; i < N; ++i)
-            setVector (w, i, groups[i].*field);
-        return w;
-    };
-
-    const auto fromFilters = [&filters] (V BasicDetectionFilter<V>::* field)
-    {
-        W w;
-        for (std::size_t i = 0; i < N; ++i)
-            setVector (w, i, filters[i].*field);
-        return w;
-    };
-
-    auto level = (abs4 (fromVectors (p)) + abs4 (fromVectors (q))) * W (0.5f);
-
-    if (hpfOn)
-    {
-        using F = BasicDetectionFilter<V>;
-        auto y1 = fromFilters (&F::y1), y2 = fromFilters (&F::y2), x1 = fromFilters (&F::x1), x2 = fromFilters (&F::x2);
-        level = F::step (level, fromFilters (&F::b0), fromFilters (&F::b1), fromFilters (&F::b2),
-                         fromFilters (&F::c1), fromFilters (&F::c2), y1, y2, x1, x2);
-
-        for (std::size_t i = 0; i < N; ++i)
-        {
-            filters[i].y1 = vectorOf (y1, i);
-            filters[i].y2 = vectorOf (y2, i);
-            filters[i].x1 = vectorOf (x1, i);
-            filters[i].x2 = vectorOf (x2, i);
-        }
-    }
-
-    using G = BasicBandGroup<V>;
-    auto smoothState = fromGroups (&G::smoothState);
-    const auto g = G::gainFor (level, fromGroups (&G::threshold), fromGroups (&G::slope), fromGroups (&G::kneeHalfWidth),
-                               fromGroups (&G::kneeDivisor), fromGroups (&G::kneeLow), fromGroups (&G::kneeHigh),
-                               fromGroups (&G::attackCoef), fromGroups (&G::releaseCoef), smoothState);
-
-    for (std::size_t i = 0; i < N; ++i)
-    {
-        groups[i].smoothState = vectorOf (smoothState, i);
-        groups[i].keepBands (vectorOf (g, i), p[i], q[i], lookaheadOn, keptP[i], keptQ[i]);
-    }
-}
-
-template <typename V, std::size_t N>
-void processBandGroups (std::array<BasicBandGroup<V>, N>& groups, std::array<BasicDetectionFilter<V>, N>& filters,
-                        const std::array<V, N>& p, const std::array<V, N>& q, bool hpfOn, bool lookaheadOn,
-                        std::array<V, N>& keptP, std::array<V, N>& keptQ) noexcept
-{
-    processBandGroupsAs<VectorPack<V, N>> (groups, filters, p, q, hpfOn, lookaheadOn, keptP, keptQ);
-}
-
 //==============================================================================
-// The gain computer over a chunk of samples, for stretches in which its settings stay constant.
-//
-// Per sample the gain computer is one long chain of dependent steps (level, detection high-pass,
-// logarithm, knee, smoothing, square root, exponential), so within one sample there is little for
-// the CPU to overlap. Across samples only the high-pass and the smoothing carry state; the
-// logarithms and exponentials of successive samples are independent. Running the chain stage by
-// stage over a whole chunk puts those independent steps next to each other, and the CPU overlaps
-// them. Every lane still goes through the same operations in the same order, so the results keep
-// their bits; only the loops are arranged differently.
+// Several band groups side by side. Independent groups run the same chain, so evaluated in one
+// wide vector type W (by default a VectorPack of one four-lane vector per group; in AvxPath two
+// groups share an eight-lane register) the CPU overlaps their chains. Every lane still goes
+// through the operations of processFrame in the same order, so the results keep their bits.
 
-// Both channels' band vectors of one sample, group 0 to N - 1.
-template <typename V, std::size_t N>
-struct BasicBandFrame
-{
-    std::array<V, N> channel1, channel2;
-};
-
-using BandFrame = BasicBandFrame<Float4, 4>;
-
-// The sums (l0 + l1) + (l2 + l3) of four vectors' lanes: vector k's sum in lane k.
-template <typename V>
-inline V laneSumsOf (V a, V b, V c, V d) noexcept
-{
-    transpose4 (a, b, c, d);
-    return (a + b) + (c + d);
-}
-
-// Per sample of a chunk and per channel, the lane sums of the four band vectors that
-// band (i, j, channel) gives for sample i and group j, added in group order: (((0 + S0) + S1) +
-// S2) + S3 from zero, ((S0 + S1) + S2) + S3 otherwise. Four samples at a time, one per lane, so
-// numSamples is rounded up to a multiple of four: band must accept those extra samples (their
-// values are not used) and sums1 and sums2 must have room for their sums.
-template <typename V, typename Band>
-void sumChunkBands (int numSamples, bool fromZero, const Band& band, float* sums1, float* sums2) noexcept
-{
-    for (int i = 0; i < numSamples; i += 4)
-    {
-        V total1, total2;
-
-        for (std::size_t j = 0; j < 4; ++j)
-        {
-            const auto s1 = laneSumsOf (band (i, j, 0), band (i + 1, j, 0), band (i + 2, j, 0), band (i + 3, j, 0));
-            const auto s2 = laneSumsOf (band (i, j, 1), band (i + 1, j, 1), band (i + 2, j, 1), band (i + 3, j, 1));
-
-            if (j > 0)
-            {
-                total1 = total1 + s1;
-                total2 = total2 + s2;
-            }
-            else if (fromZero)
-            {
-                total1 = V (0.0f) + s1;
-                total2 = V (0.0f) + s2;
-            }
-            else
-            {
-                total1 = s1;
-                total2 = s2;
-            }
-        }
-
-        static_assert (sizeof (V) == 4 * sizeof (float), "four lanes");
-        std::memcpy (sums1 + i, &total1, sizeof (V));
-        std::memcpy (sums2 + i, &total2, sizeof (V));
-    }
-}
-
-// Consecutive four-lane vectors from memory as one wide vector, and back.
+// The settings and carried states of a slice of consecutive band groups and their detection
+// filters, in one wide vector type W (setVector and vectorOf give W's four-lane vectors).
 template <typename W, typename V>
-inline W loadVectors (const V* from) noexcept
-{
-    W w;
-    for (std::size_t k = 0; k < sizeof (W) / sizeof (V); ++k)
-        setVector (w, k, from[k]);
-    return w;
-}
-
-template <typename W, typename V>
-inline void storeVectors (V* to, const W& w) noexcept
-{
-    for (std::size_t k = 0; k < sizeof (W) / sizeof (V); ++k)
-        to[k] = vectorOf (w, k);
-}
-
-// The settings and carried states of a slice of consecutive band groups, held in one wide vector
-// type W (setVector and vectorOf give W's four-lane vectors; all four groups in a VectorPack, or
-// in two eight-lane registers), loaded once per chunk.
-template <typename W>
 struct GainComputerSlice
 {
+    using F = BasicDetectionFilter<V>;
+    using G = BasicBandGroup<V>;
+
     W threshold, slope, kneeHalfWidth, kneeDivisor, kneeLow, kneeHigh, attackCoef, releaseCoef, smoothState;
     W b0, b1, b2, c1, c2, y1, y2, x1, x2;
 
-    static constexpr std::size_t groupsPerSlice (std::size_t vectorSize) noexcept { return sizeof (W) / vectorSize; }
+    static constexpr std::size_t groupsPerSlice = sizeof (W) / sizeof (V);
 
-    template <typename V, std::size_t N>
-    static GainComputerSlice load (const std::array<BasicBandGroup<V>, N>& groups,
-                                   const std::array<BasicDetectionFilter<V>, N>& filters, std::size_t first) noexcept
+    // Groups first to first + groupsPerSlice - 1.
+    template <std::size_t N>
+    static GainComputerSlice load (const std::array<G, N>& groups, const std::array<F, N>& filters, std::size_t first) noexcept
     {
-        const auto fromGroups = [&] (V BasicBandGroup<V>::* field)
+        const auto gather = [first] (const auto& items, auto field)
         {
             W w;
-            for (std::size_t k = 0; k < groupsPerSlice (sizeof (V)); ++k)
-                setVector (w, k, groups[first + k].*field);
+            for (std::size_t k = 0; k < groupsPerSlice; ++k)
+                setVector (w, k, items[first + k].*field);
             return w;
         };
 
-        const auto fromFilters = [&] (V BasicDetectionFilter<V>::* field)
-        {
-            W w;
-            for (std::size_t k = 0; k < groupsPerSlice (sizeof (V)); ++k)
-                setVector (w, k, filters[first + k].*field);
-            return w;
-        };
-
-        using G = BasicBandGroup<V>;
-        using F = BasicDetectionFilter<V>;
-
-        return { fromGroups (&G::threshold), fromGroups (&G::slope), fromGroups (&G::kneeHalfWidth),
-                 fromGroups (&G::kneeDivisor), fromGroups (&G::kneeLow), fromGroups (&G::kneeHigh),
-                 fromGroups (&G::attackCoef), fromGroups (&G::releaseCoef), fromGroups (&G::smoothState),
-                 fromFilters (&F::b0), fromFilters (&F::b1), fromFilters (&F::b2), fromFilters (&F::c1), fromFilters (&F::c2),
-                 fromFilters (&F::y1), fromFilters (&F::y2), fromFilters (&F::x1), fromFilters (&F::x2) };
+        return { gather (groups, &G::threshold), gather (groups, &G::slope), gather (groups, &G::kneeHalfWidth),
+                 gather (groups, &G::kneeDivisor), gather (groups, &G::kneeLow), gather (groups, &G::kneeHigh),
+                 gather (groups, &G::attackCoef), gather (groups, &G::releaseCoef), gather (groups, &G::smoothState),
+                 gather (filters, &F::b0), gather (filters, &F::b1), gather (filters, &F::b2), gather (filters, &F::c1),
+                 gather (filters, &F::c2), gather (filters, &F::y1), gather (filters, &F::y2), gather (filters, &F::x1),
+                 gather (filters, &F::x2) };
     }
 
     // Hands the carried states back to the groups and filters.
-    template <typename V, std::size_t N>
-    void storeStates (std::array<BasicBandGroup<V>, N>& groups, std::array<BasicDetectionFilter<V>, N>& filters,
-                      std::size_t first) const noexcept
+    template <std::size_t N>
+    void storeStates (std::array<G, N>& groups, std::array<F, N>& filters, std::size_t first) const noexcept
     {
-        for (std::size_t k = 0; k < groupsPerSlice (sizeof (V)); ++k)
+        for (std::size_t k = 0; k < groupsPerSlice; ++k)
         {
             groups[first + k].smoothState = vectorOf (smoothState, k);
             auto& filter = filters[first + k];
@@ -525,86 +257,44 @@ struct GainComputerSlice
             filter.x2 = vectorOf (x2, k);
         }
     }
-};
 
-// The stages of one slice of groups over a chunk. Only the high-pass and the smoothing carry from
-// one sample to the next; each of the other stages is independent across samples.
-template <typename W, typename V, std::size_t N>
-struct GainComputerStages
-{
-    using F = BasicDetectionFilter<V>;
-    using G = BasicBandGroup<V>;
-
-    GainComputerSlice<W>& s;
-    std::size_t first;
-    int numSamples;
-
-    W at (const std::array<V, N>* values, int i) const noexcept { return loadVectors<W> (&values[i][first]); }
-    void put (std::array<V, N>* values, int i, W w) const noexcept { storeVectors (&values[i][first], w); }
-
-    // The linked level of every frame, through the detection high-pass while it is on.
-    void levels (const BasicBandFrame<V, N>* frames, std::array<V, N>* out, bool hpfOn) noexcept
+    // The linked level of both channels' bands, through the detection high-pass while it is on.
+    W linkedLevel (W p, W q, bool hpfOn) noexcept
     {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto& frame = frames[i];
-            auto level = (abs4 (loadVectors<W> (&frame.channel1[first])) + abs4 (loadVectors<W> (&frame.channel2[first]))) * W (0.5f);
-
-            if (hpfOn)
-                level = F::step (level, s.b0, s.b1, s.b2, s.c1, s.c2, s.y1, s.y2, s.x1, s.x2);
-
-            put (out, i, level);
-        }
+        const auto level = (abs4 (p) + abs4 (q)) * W (0.5f);
+        return hpfOn ? F::step (level, b0, b1, b2, c1, c2, y1, y2, x1, x2) : level;
     }
 
-    void decibels (const std::array<V, N>* levels_, std::array<V, N>* out) noexcept
+    // The gain for a linked level; one step of the smoothing.
+    W gainFor (W level) noexcept
     {
-        for (int i = 0; i < numSamples; ++i)
-            put (out, i, G::decibelsOf (at (levels_, i)));
-    }
-
-    // The squared reductions, in place of the levels.
-    void squaredReductions (std::array<V, N>* levels_, const std::array<V, N>* decibels_) noexcept
-    {
-        for (int i = 0; i < numSamples; ++i)
-            put (levels_, i, G::squaredReductionAt (at (levels_, i), at (decibels_, i), s.threshold, s.slope,
-                                                    s.kneeHalfWidth, s.kneeDivisor, s.kneeLow, s.kneeHigh));
-    }
-
-    // The smoothed squared reductions and the gains they leave, in place. The smoothing carries a
-    // chain of dependent steps from one sample to the next; in the same pass the CPU fills the
-    // waits with the independent square roots and exponentials of neighbouring samples.
-    void smoothedGains (std::array<V, N>* values) noexcept
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            G::smoothReduction (at (values, i), s.attackCoef, s.releaseCoef, s.smoothState);
-            put (values, i, G::gainForSmoothed (s.smoothState));
-        }
+        return G::gainFor (level, threshold, slope, kneeHalfWidth, kneeDivisor, kneeLow, kneeHigh, attackCoef,
+                           releaseCoef, smoothState);
     }
 };
 
-// The gains of every group for numSamples frames into gains, slice by slice (W holds one slice of
-// groups; with all four groups in one slice their chains also overlap each other). The groups'
-// settings must not change over the frames. decibels is scratch space for numSamples entries.
+// processFrame for all N groups of one sample, group i with filter i and band vectors p[i], q[i],
+// evaluated side by side in W.
 template <typename W, typename V, std::size_t N>
-void computeChunkGainsAs (std::array<BasicBandGroup<V>, N>& groups, std::array<BasicDetectionFilter<V>, N>& filters,
-                          const BasicBandFrame<V, N>* frames, std::array<V, N>* gains, std::array<V, N>* decibels,
-                          int numSamples, bool hpfOn) noexcept
+void processBandGroupsAs (std::array<BasicBandGroup<V>, N>& groups, std::array<BasicDetectionFilter<V>, N>& filters,
+                          const std::array<V, N>& p, const std::array<V, N>& q, bool hpfOn, bool lookaheadOn,
+                          std::array<V, N>& keptP, std::array<V, N>& keptQ) noexcept
 {
-    constexpr auto width = GainComputerSlice<W>::groupsPerSlice (sizeof (V));
-    static_assert (width >= 1 && N % width == 0, "the slices cover the groups");
+    using Slice = GainComputerSlice<W, V>;
+    static_assert (Slice::groupsPerSlice == N, "one slice holds every group");
 
-    for (std::size_t first = 0; first < N; first += width)
-    {
-        auto slice = GainComputerSlice<W>::load (groups, filters, first);
-        GainComputerStages<W, V, N> stages { slice, first, numSamples };
+    auto slice = Slice::load (groups, filters, 0);
+    const auto g = slice.gainFor (slice.linkedLevel (loadVectors<W> (p.data()), loadVectors<W> (q.data()), hpfOn));
+    slice.storeStates (groups, filters, 0);
 
-        stages.levels (frames, gains, hpfOn);
-        stages.decibels (gains, decibels);
-        stages.squaredReductions (gains, decibels);
-        stages.smoothedGains (gains);
+    for (std::size_t i = 0; i < N; ++i)
+        groups[i].keepBands (vectorOf (g, i), p[i], q[i], lookaheadOn, keptP[i], keptQ[i]);
+}
 
-        slice.storeStates (groups, filters, first);
-    }
+template <typename V, std::size_t N>
+void processBandGroups (std::array<BasicBandGroup<V>, N>& groups, std::array<BasicDetectionFilter<V>, N>& filters,
+                        const std::array<V, N>& p, const std::array<V, N>& q, bool hpfOn, bool lookaheadOn,
+                        std::array<V, N>& keptP, std::array<V, N>& keptQ) noexcept
+{
+    processBandGroupsAs<VectorPack<V, N>> (groups, filters, p, q, hpfOn, lookaheadOn, keptP, keptQ);
 }

@@ -18,19 +18,6 @@ juce::AudioParameterFloat* makeParameter (const ParameterInfo& info)
                                              .withAutomatable (true)
                                              .withMeta (false));
 }
-// A channel's dry signal: the sums of its four band vectors added in group order.
-inline float drySum (const std::array<Float4, 4>& bands) noexcept
-{
-    const auto sums = laneSumsOf (bands[0], bands[1], bands[2], bands[3]);
-    return ((sums.lane (0) + sums.lane (1)) + sums.lane (2)) + sums.lane (3);
-}
-
-// A channel's kept bands, summed onto 0 in group order.
-inline float wetSum (const std::array<Float4, 4>& kept) noexcept
-{
-    const auto sums = laneSumsOf (kept[0], kept[1], kept[2], kept[3]);
-    return (((0.0f + sums.lane (0)) + sums.lane (1)) + sums.lane (2)) + sums.lane (3);
-}
 
 // The output of channel 1 and of channel 2 from the delayed dry sum, the shelved wet sum, Mix and
 // the output gain, each with its operations in the order that gives the processor's bits.

@@ -3,10 +3,14 @@
 #include <array>
 
 #include "processor/AvxPath.h"
+#include "processor/BandFrame.h"
 #include "processor/BandGroup.h"
+#include "processor/BandSums.h"
 #include "processor/CrossoverBlock.h"
 #include "processor/DelayLine.h"
 #include "processor/LearnAccumulator.h"
+#include "processor/StagedGainComputer.h"
+#include "processor/StereoCrossover.h"
 
 // All DSP state of one processor: the crossovers of both channels, the learned profile, the four
 // band-group expanders with their detection filters, the dry lookahead delays and the learn sums.

@@ -104,3 +104,29 @@ inline VectorPack<V, N> shiftRightLogical4 (const VectorPack<V, N>& a) noexcept 
 
 template <typename V, std::size_t N>
 inline VectorPack<V, N> ln10Of (const VectorPack<V, N>&) noexcept { return VectorPack<V, N>::map (VectorPack<V, N>(), [] (V x) { return ln10Of (x); }); }
+
+//==============================================================================
+// Four-lane vector i of a wide vector type W. For W = VectorPack<V, N>, vector i is member i;
+// other wide types (AvxGainComputer.cpp) hold two vectors in one register and overload these.
+template <typename V, std::size_t N>
+inline void setVector (VectorPack<V, N>& wide, std::size_t i, V v) noexcept { wide.v[i] = v; }
+
+template <typename V, std::size_t N>
+inline V vectorOf (const VectorPack<V, N>& wide, std::size_t i) noexcept { return wide.v[i]; }
+
+// Consecutive four-lane vectors from memory as one wide vector, and back.
+template <typename W, typename V>
+inline W loadVectors (const V* from) noexcept
+{
+    W w;
+    for (std::size_t k = 0; k < sizeof (W) / sizeof (V); ++k)
+        setVector (w, k, from[k]);
+    return w;
+}
+
+template <typename W, typename V>
+inline void storeVectors (V* to, const W& w) noexcept
+{
+    for (std::size_t k = 0; k < sizeof (W) / sizeof (V); ++k)
+        to[k] = vectorOf (w, k);
+}

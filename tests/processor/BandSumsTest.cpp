@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "processor/BandGroup.h"
+#include "processor/BandSums.h"
 #include "tests/processor/Float4TestSupport.h"
 
 // The staged path sums a channel's 16 bands four samples at a time, one sample per lane. Each

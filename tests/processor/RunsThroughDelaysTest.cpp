@@ -3,7 +3,7 @@
 #include <memory>
 #include <random>
 
-#include "processor/BandGroup.h"
+#include "processor/BandRing.h"
 #include "processor/DelayLine.h"
 #include "tests/processor/Float4TestSupport.h"
 
