@@ -5,9 +5,11 @@
 #include <type_traits>
 
 // Four single-precision lanes. The DSP is written once against the small set of lane operations
-// below (see VectorMaths.h, CrossoverBlock.h, BandGroup.h) and instantiated for two vector types:
-// the native one (SSE2 on x86-64, NEON on arm64) that the plug-in runs, and a plain C++ one that
-// gives the same bits and serves as the reference the tests hold the native one to.
+// below (see VectorMaths.h, CrossoverBlock.h, BandGroup.h) and instantiated for the native type
+// (SSE2 on x86-64, NEON on arm64, whichever the build has) that the plug-in runs, and for a plain
+// C++ type that gives the same bits and serves as the reference the tests hold the native one to.
+// The same templates also run on wider types with these operations: several four-lane vectors
+// side by side (VectorPack.h) and eight AVX lanes (AvxFloat8.h).
 //
 // Every operation has one meaning on every type, chosen to be the SSE2 one so that results agree
 // to the last bit, NaNs included where it matters:

@@ -60,6 +60,7 @@ public:
     // the gain computer's settings stand still run stage by stage in chunks or sample by sample,
     // and on CPUs with AVX in eight-lane or in four-lane registers. The plug-in runs the default,
     // the fastest; the benchmark and the output digest choose the others to measure against it.
+    // Set between blocks, from the thread that processes them.
     struct ProcessingPaths
     {
         bool staged = true;

@@ -18,15 +18,30 @@
 //
 // Band layout everywhere: vector j lane k is band 4k + j (fine crossover output j).
 //
-// The crossovers are held as two stereo blocks (coarse and fine), each with both channels' copies
-// side by side (see StereoCrossoverBlock); crossoverBlock() gives one channel's block on its own.
-// Where the CPU has AVX, the per-sample paths run both channels' crossovers, and two band groups
-// at a time, in eight-lane registers; the results are the same bits as the four-lane paths'.
+// The chain runs one sample at a time (splitSample, processBands) while a ramp moves the gain
+// computer's settings, and stage by stage over chunks (splitChunk to keptChunkSums) while they
+// stand still. Where the CPU has AVX (and setAvxPaths leaves it on), the crossover and the gain
+// computer run in eight-lane registers. Every variant gives the same bits as the others.
+//
+//   stage          file                       variants                                 held to the same bits by
+//   crossover      CrossoverBlock.h           one channel's block                      CrossoverBlockTest
+//                  StereoCrossover.h          both channels, four lanes, per sample    AvxPathTest
+//                  AvxCrossover.cpp           AVX: per sample, and over a chunk        AvxPathTest
+//   dry delay      DelayLine.h                per sample, and runs over a chunk        RunsThroughDelaysTest
+//   gain computer  BandGroup.h                one group, or the four side by side      BandGroupTest
+//                  DetectionFilter.h          the high-pass on the detection level     PinnedNumbersTest
+//                  StagedGainComputer.h       stage by stage over a chunk              StagedProcessingTest
+//                  AvxGainComputer.cpp        AVX: per sample, and staged              AvxPathTest
+//   band rings     BandRing.h                 per sample, and runs over a chunk        RunsThroughDelaysTest
+//   band sums      BandSums.h                 per sample, and four samples at a time   BandSumsTest
+//   lane maths     Float4.h, VectorMaths.h    portable, SSE2, NEON (AVX: AvxFloat8.h)  VectorMathsTest, AvxPathTest
+//   whole chain    HushlonAudioProcessor.cpp  processSample, processSteadyChunk        StagedProcessingTest,
+//                                                                                      ChainRegressionTest
 class NoiseReducer
 {
 public:
     // Built for 44100 Hz with the gain computer's default settings. The crossovers get their
-    // sample rate here but are designed by the owner (setCrossoverFrequencies on both pairs).
+    // sample rate here but are designed by the owner (designCrossovers).
     NoiseReducer();
 
     // Carries a new rate into every section (no redesign), the band groups (which clear their
@@ -69,8 +84,8 @@ public:
 
     //==============================================================================
     // The staged path, for chunks over which the gain computer's settings stay constant (see
-    // computeChunkGainsAs in BandGroup.h for why it is staged). A chunk holds up to chunkSize
-    // samples; its bands and gains live in the scratch buffers below, allocated here once.
+    // StagedGainComputer.h for why it is staged). A chunk holds up to chunkSize samples; its bands
+    // and gains live in the scratch buffers below, allocated here once.
     static constexpr int chunkSize = 128;
 
     // The first stage, the crossovers: both channels' bands of numSamples samples into chunkBands.
