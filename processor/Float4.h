@@ -91,7 +91,6 @@ struct alignas (16) PortableFloat4
     float lane (int index) const noexcept { return v[index]; }
     void setLane (int index, float value) noexcept { v[index] = value; }
     uint32_t laneBits (int index) const noexcept { return float4detail::bitsOf (v[index]); }
-    int32_t laneInt (int index) const noexcept { return float4detail::intOf (laneBits (index)); }
 
     template <typename Fn>
     static PortableFloat4 map (const PortableFloat4& a, Fn&& fn) noexcept
@@ -208,7 +207,6 @@ struct alignas (16) SseFloat4
     }
 
     uint32_t laneBits (int index) const noexcept { return float4detail::bitsOf (lane (index)); }
-    int32_t laneInt (int index) const noexcept { return float4detail::intOf (laneBits (index)); }
 
     friend SseFloat4 operator+ (SseFloat4 a, SseFloat4 b) noexcept { return _mm_add_ps (a.v, b.v); }
     friend SseFloat4 operator- (SseFloat4 a, SseFloat4 b) noexcept { return _mm_sub_ps (a.v, b.v); }
@@ -292,7 +290,6 @@ struct alignas (16) NeonFloat4
     }
 
     uint32_t laneBits (int index) const noexcept { return float4detail::bitsOf (lane (index)); }
-    int32_t laneInt (int index) const noexcept { return float4detail::intOf (laneBits (index)); }
 
     friend NeonFloat4 operator+ (NeonFloat4 a, NeonFloat4 b) noexcept { return vaddq_f32 (a.v, b.v); }
     friend NeonFloat4 operator- (NeonFloat4 a, NeonFloat4 b) noexcept { return vsubq_f32 (a.v, b.v); }

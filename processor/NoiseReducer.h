@@ -179,10 +179,9 @@ public:
 
     // Whether the eight-lane AVX bodies run (only where the CPU has AVX; see AvxPath.h).
     void setAvxPaths (bool on) noexcept { avxPaths = on && cpuHasAvx(); }
-    bool usesAvxPaths() const noexcept { return avxPaths; }
 
 private:
-    friend struct HushlonProcessorProbe; // tests look at the staged path's bands
+    friend struct HushlonProcessorProbe; // tests look at the path chosen and the staged bands
 
     bool avxPaths = cpuHasAvx();
 

@@ -14,6 +14,7 @@
 #include "processor/NoiseReducer.h"
 #include "tests/processor/CrossoverTestSupport.h"
 #include "tests/processor/Float4TestSupport.h"
+#include "tests/processor/ProcessorProbe.h"
 
 using crossover_test::channelBlock;
 using crossover_test::splitSample;
@@ -462,7 +463,7 @@ TEST_F (AvxPath, NoiseReducerGivesTheSameBitsOnEitherPath)
 {
     auto wide = std::make_unique<NoiseReducer>();
     auto narrow = std::make_unique<NoiseReducer>();
-    ASSERT_TRUE (wide->usesAvxPaths());
+    ASSERT_TRUE (HushlonProcessorProbe::usesAvxPaths (*wide));
     narrow->setAvxPaths (false);
 
     TestSignal left (11), right (12);

@@ -23,6 +23,8 @@ struct HushlonProcessorProbe
     const std::array<float, 15>& crossoverFrequencies() const noexcept { return processor.crossoverFrequencies; }
     bool reservedFlag() const noexcept { return processor.reservedFlag; }
 
+    static bool usesAvxPaths (const NoiseReducer& reducer) noexcept { return reducer.avxPaths; }
+
     // The bands of the first sample of the last chunk that took the staged path.
     static const BandFrame& firstChunkFrame (const NoiseReducer& reducer) noexcept { return reducer.chunkBands[0]; }
 };
