@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "processor/BandRing.h"
 #include "processor/DelayLine.h"
@@ -27,6 +28,30 @@ struct RunLengths
 
 Float4 numbered (int n) { return Float4 (static_cast<float> (n), static_cast<float> (-n), 0.5f * static_cast<float> (n), static_cast<float> (n + 7)); }
 
+bool sameValue (Float4 a, Float4 b) { return sameLanes (a, b); }
+bool sameValue (float a, float b) { return a == b; }
+
+// Values numbered n = 0, 1, ... go through `run` in runs of random length (runOf) and through
+// `one` one at a time (oneOf): each must come out of both alike, over twice round the storage.
+template <typename Store, typename Numbered, typename RunOf, typename OneOf>
+void expectRunsGiveTheValuesOneAtATime (Store& run, Store& one, unsigned seed, Numbered numbered, RunOf runOf, OneOf oneOf)
+{
+    RunLengths lengths (seed);
+    std::vector<decltype (numbered (0))> values (300);
+
+    for (int n = 0; n < 2 * Store::capacity + 500;)
+    {
+        const auto count = lengths.next();
+        for (int i = 0; i < count; ++i)
+            values[static_cast<size_t> (i)] = numbered (n + i);
+
+        runOf (run, values.data(), count);
+
+        for (int i = 0; i < count; ++i, ++n)
+            ASSERT_TRUE (sameValue (values[static_cast<size_t> (i)], oneOf (one, numbered (n)))) << n;
+    }
+}
+
 TEST (RunsThroughDelays, RingRunsGiveTheSamplesOneAtATime)
 {
     // The shortest, a usual and the longest windows.
@@ -39,21 +64,10 @@ TEST (RunsThroughDelays, RingRunsGiveTheSamplesOneAtATime)
         one->setWindow (window);
         run->setWindow (window);
 
-        RunLengths lengths (static_cast<unsigned> (window) + 1);
-        std::vector<Float4> values (300);
-        int n = 0;
-
-        while (n < 2 * BandRing::capacity + 500)
-        {
-            const auto count = lengths.next();
-            for (int i = 0; i < count; ++i)
-                values[static_cast<size_t> (i)] = numbered (n + i);
-
-            run->processRun (count, [&values] (int i) -> Float4& { return values[static_cast<size_t> (i)]; });
-
-            for (int i = 0; i < count; ++i, ++n)
-                ASSERT_TRUE (sameLanes (values[static_cast<size_t> (i)], one->process (numbered (n)))) << n;
-        }
+        expectRunsGiveTheValuesOneAtATime (
+            *run, *one, static_cast<unsigned> (window) + 1, numbered,
+            [] (BandRing& ring, Float4* values, int count) { ring.processRun (count, [values] (int i) -> Float4& { return values[i]; }); },
+            [] (BandRing& ring, Float4 value) { return ring.process (value); });
 
         EXPECT_EQ (run->getWriteIndex(), one->getWriteIndex());
         EXPECT_TRUE (sameLanes (run->getReadPositions(), one->getReadPositions()));
@@ -71,21 +85,10 @@ TEST (RunsThroughDelays, DelayLineRunsGiveTheSamplesOneAtATime)
         one->setDelay (delay);
         run->setDelay (delay);
 
-        RunLengths lengths (static_cast<unsigned> (delay) + 2);
-        std::vector<float> samples (300);
-        int n = 0;
-
-        while (n < 2 * DelayLine::capacity + 500)
-        {
-            const auto count = lengths.next();
-            for (int i = 0; i < count; ++i)
-                samples[static_cast<size_t> (i)] = static_cast<float> (n + i + 1);
-
-            run->process (samples.data(), count);
-
-            for (int i = 0; i < count; ++i, ++n)
-                ASSERT_EQ (samples[static_cast<size_t> (i)], one->processSample (static_cast<float> (n + 1))) << n;
-        }
+        expectRunsGiveTheValuesOneAtATime (
+            *run, *one, static_cast<unsigned> (delay) + 2, [] (int n) { return static_cast<float> (n + 1); },
+            [] (DelayLine& line, float* samples, int count) { line.process (samples, count); },
+            [] (DelayLine& line, float sample) { return line.processSample (sample); });
 
         EXPECT_EQ (run->getWriteIndex(), one->getWriteIndex());
         EXPECT_EQ (run->getReadIndex(), one->getReadIndex());
