@@ -18,10 +18,8 @@ echo "installed: ~/.vst3/Hushlon.vst3, ~/.lv2/Hushlon.lv2"
 
 # The editor reads its images and fonts from the machine-wide application data folder.
 assets_dir="/opt/Application Support/Ormwick/Hushlon/appdata"
-sudo_cmd=""
-[ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-$sudo_cmd mkdir -p "$assets_dir"
-$sudo_cmd cp build/assets/Assets.vqa "$assets_dir/Assets.vqa"
+scripts/as-root.sh mkdir -p "$assets_dir"
+scripts/as-root.sh cp build/assets/Assets.vqa "$assets_dir/Assets.vqa"
 echo "installed: $assets_dir/Assets.vqa"
 echo "standalone: $artefacts/Standalone/Hushlon"
 
