@@ -17,12 +17,6 @@ constexpr juce::int64 inputTimeoutMs = 501;
 // Radians either side of the knobs' centre position.
 constexpr float knobRotationRange = 2.4033184f;
 
-void addAndShow (juce::Component& parent, juce::Component& child)
-{
-    child.setVisible (true);
-    parent.addChildComponent (child);
-}
-
 void setButtonImages (juce::ImageButton& button, AssetArchive& archive, const char* normalName,
                       const char* hoverName, const char* downName)
 {
@@ -74,10 +68,10 @@ HushlonAudioProcessorEditor::HushlonAudioProcessorEditor (HushlonAudioProcessor&
     dividerImage = archive.loadImage ("divider_A@2x.png");
     loadSaveBackdrop = archive.loadImage ("btn_load-save_default@2x.png");
 
-    addAndShow (*this, envelopePlate);
-    addAndShow (*this, learnPlate);
-    addAndShow (*this, knobPlate);
-    addAndShow (*this, headerPlate);
+    addAndMakeVisible (envelopePlate);
+    addAndMakeVisible (learnPlate);
+    addAndMakeVisible (knobPlate);
+    addAndMakeVisible (headerPlate);
 
     // The envelope control's and the Learn button's labels use their own copy of the label face.
     const auto boldLabelFont = archive.loadFont ("fonts/Moon-Bold.otf").withHeight (22.0f);
@@ -89,7 +83,7 @@ HushlonAudioProcessorEditor::HushlonAudioProcessorEditor (HushlonAudioProcessor&
     atkRelThres.setup ({}, "ATTACK - THRESHOLD - RELEASE", envelopeStyle);
     atkRelThres.parameterIndices = { { paramAttack, paramRelease, paramThreshold } };
     atkRelThres.setDelegate (this);
-    addAndShow (*this, atkRelThres);
+    addAndMakeVisible (atkRelThres);
 
     scHpfKnob.extraLabelImage = archive.loadImage ("lbl_hpf@2x.png");
 
@@ -111,7 +105,7 @@ HushlonAudioProcessorEditor::HushlonAudioProcessorEditor (HushlonAudioProcessor&
     switchStyle.placement = TextPlacement::left;
     switchStyle.textOffset = { -10.0f, 0.0f };
     lookaheadSwitch.setup ({}, "LOOKAHEAD", switchStyle);
-    addAndShow (*this, lookaheadSwitch);
+    addAndMakeVisible (lookaheadSwitch);
 
     learnButton.setParameterIndex (paramLearn);
     learnButton.setDelegate (this);
@@ -134,7 +128,7 @@ HushlonAudioProcessorEditor::HushlonAudioProcessorEditor (HushlonAudioProcessor&
         learnButton.repaint();
     }
 
-    addAndShow (*this, learnButton);
+    addAndMakeVisible (learnButton);
 
     const auto logoFont = archive.loadFont ("fonts/Overpass-Regular.ttf").withHeight (22.0f);
     logoView.image = archive.loadImage ("hushlon_logo@2x.png");
@@ -147,23 +141,23 @@ HushlonAudioProcessorEditor::HushlonAudioProcessorEditor (HushlonAudioProcessor&
     logoStyle.textOffset = { 0.0f, -20.0f };
     logoStyle.font = logoFont;
     logoView.setup ({}, juce::String ("v") + JucePlugin_VersionString, logoStyle);
-    addAndShow (*this, logoView);
+    addAndMakeVisible (logoView);
 
     makerLogoView.image = archive.loadImage ("ormwck-logo-rounded-white copy@2x.png");
-    addAndShow (*this, makerLogoView);
+    addAndMakeVisible (makerLogoView);
 
     setButtonImages (loadButton, archive, "btn_load_default.png", "btn_load_hover.png", "btn_load_active.png");
     loadButton.onClick = [this] { loadPreset(); };
-    addAndShow (*this, loadButton);
+    addAndMakeVisible (loadButton);
 
     setButtonImages (saveButton, archive, "btn_save_default.png", "btn_save_hover.png", "btn_save_active.png");
     saveButton.onClick = [this] { savePreset(); };
-    addAndShow (*this, saveButton);
+    addAndMakeVisible (saveButton);
 
     infoView.titleFont = archive.loadFont ("fonts/Overpass-Light.ttf").withHeight (24.0f);
     infoView.valueFont = archive.loadFont ("fonts/Overpass-Bold.ttf").withHeight (24.0f);
     infoView.descriptionFont = archive.loadFont ("fonts/Overpass-Regular.ttf").withHeight (14.0f);
-    addAndShow (*this, infoView);
+    addAndMakeVisible (infoView);
 
     inputActive = audioProcessor.hostIsPlaying.load (std::memory_order_relaxed);
 
@@ -202,7 +196,7 @@ void HushlonAudioProcessorEditor::setupKnob (HushlonKnob& knob, int32_t paramete
     knob.backImages = knobBackImages;
     knob.backOffsets = { { { 0.0f, -6.0f }, { 0.0f, -4.0f }, { 0.0f, -2.0f } } };
     knob.setValue (getValue (parameterIndex));
-    addAndShow (*this, knob);
+    addAndMakeVisible (knob);
 }
 
 //==============================================================================

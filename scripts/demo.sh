@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The main job, shown end to end through the real plug-in: real speech over generated noise, Learn
+# Noise reduction shown end to end through the real plug-in: real speech over generated noise, Learn
 # held over the noise-only lead-in, then the noise in the speech gaps and the speech level measured
 # before and after, with the default settings and with Smooth at 0.5; also the delay before
 # learning against the reported latency, and the alignment of the dry (Mix 0) and processed

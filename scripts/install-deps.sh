@@ -22,8 +22,7 @@ done
 
 if ((${#missing[@]})); then
     export DEBIAN_FRONTEND=noninteractive
-    sudo_cmd=""
-    [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-    $sudo_cmd apt-get update -qq
-    $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
+    as_root="$(dirname "$0")/as-root.sh"
+    "$as_root" apt-get update -qq
+    "$as_root" apt-get install -y --no-install-recommends "${missing[@]}"
 fi

@@ -13,7 +13,7 @@ build=${1:-build}
 validators=../shared/validators
 
 if [ ! -d "$validators" ]; then
-    echo "validate: $validators is absent (a clone outside the workplace); the validators are skipped"
+    echo "validate: $validators is absent; the validators are skipped"
     exit 0
 fi
 
