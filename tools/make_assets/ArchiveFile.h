@@ -10,8 +10,9 @@ namespace makeassets
 {
 
 // The one writer of the archive that AssetArchive reads: make_assets packs the editor's assets
-// with it, and the tests and the fuzzer's seed corpus build their archives with it (broken ones by
-// overwriting fields of a packed archive, at the positions ArchiveLayout gives).
+// with it, and the tests and the fuzzer's seed corpus build their archives with it (broken ones
+// from a packed archive, by overwriting fields at the positions ArchiveLayout gives or by cutting
+// it short).
 //
 // The layout, all numbers little-endian: the reader's magic word and the entry count, reserved
 // zero bytes up to the header's size, N NUL-terminated names in fixed-size records, N signed 32-bit

@@ -39,7 +39,8 @@ TEST (ArchiveFile, PackedEntriesReadBackWhole)
     {
         SCOPED_TRACE (i);
         EXPECT_EQ (unpacked[i].name, entries[i].name);
-        EXPECT_EQ (unpacked[i].data, entries[i].data);
+        const auto& data = unpacked[i].data; // as a string: MemoryBlock's own comparison hands memcmp an empty block's null data
+        EXPECT_EQ (std::string (static_cast<const char*> (data.getData()), data.getSize()), contents[i].second);
     }
 
     juce::TemporaryFile file (".vqa");
