@@ -7,32 +7,36 @@ namespace
 {
     constexpr juce::int64 maxFileSize = 0x7fffffff;
 
-    void writeWord (juce::MemoryBlock& block, size_t offset, juce::uint32 value)
+    juce::uint32 readWord (const juce::MemoryBlock& block, juce::int64 position)
     {
-        auto* bytes = static_cast<juce::uint8*> (block.getData()) + offset;
-        for (int i = 0; i < 4; ++i)
-            bytes[i] = static_cast<juce::uint8> ((value >> (8 * i)) & 0xffu);
-    }
-
-    juce::uint32 readWord (const juce::MemoryBlock& block, size_t offset)
-    {
-        const auto* bytes = static_cast<const juce::uint8*> (block.getData()) + offset;
+        const auto* bytes = static_cast<const juce::uint8*> (block.getData()) + position;
         juce::uint32 value = 0;
         for (int i = 0; i < 4; ++i)
             value |= static_cast<juce::uint32> (bytes[i]) << (8 * i);
         return value;
     }
 
-    juce::int64 directoryEnd (juce::int64 count)
+    // The magic word's bytes as they stand in the file, for messages.
+    juce::String magicOnDisk()
     {
-        return archiveHeaderSize + (archiveNameSize + 8) * count;
+        juce::StringArray bytes;
+        for (int i = 0; i < 4; ++i)
+            bytes.add ("'" + juce::String::charToString (static_cast<juce::juce_wchar> ((AssetArchive::magic >> (8 * i)) & 0xffu)) + "'");
+        return bytes.joinIntoString (", ");
     }
+}
+
+void writeArchiveWord (juce::MemoryBlock& archive, juce::int64 position, juce::uint32 value)
+{
+    auto* bytes = static_cast<juce::uint8*> (archive.getData()) + position;
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<juce::uint8> ((value >> (8 * i)) & 0xffu);
 }
 
 bool packArchive (const std::vector<ArchiveEntry>& entries, juce::MemoryBlock& archive, juce::String& error)
 {
-    const auto count = static_cast<juce::int64> (entries.size());
-    juce::int64 total = directoryEnd (count);
+    const ArchiveLayout layout { static_cast<juce::int64> (entries.size()) };
+    auto total = layout.directoryEnd();
     std::vector<juce::int64> offsets;
 
     for (const auto& entry : entries)
@@ -40,7 +44,7 @@ bool packArchive (const std::vector<ArchiveEntry>& entries, juce::MemoryBlock& a
         const auto nameLength = entry.name.toUTF8().sizeInBytes() - 1;
         if (nameLength == 0 || nameLength > static_cast<size_t> (archiveMaxNameLength))
         {
-            error = "entry name \"" + entry.name + "\" must be 1 to 63 bytes long";
+            error = "entry name \"" + entry.name + "\" must be 1 to " + juce::String (archiveMaxNameLength) + " bytes long";
             return false;
         }
 
@@ -56,18 +60,16 @@ bool packArchive (const std::vector<ArchiveEntry>& entries, juce::MemoryBlock& a
     }
 
     archive.setSize (static_cast<size_t> (total), true);
-    writeWord (archive, 0, archiveMagic);
-    writeWord (archive, 4, static_cast<juce::uint32> (count));
+    writeArchiveWord (archive, ArchiveLayout::magicField, AssetArchive::magic);
+    writeArchiveWord (archive, ArchiveLayout::countField, static_cast<juce::uint32> (layout.count));
 
     for (size_t i = 0; i < entries.size(); ++i)
     {
+        const auto index = static_cast<juce::int64> (i);
         const auto name = entries[i].name.toUTF8();
-        archive.copyFrom (name.getAddress(), static_cast<int> (archiveHeaderSize + archiveNameSize * static_cast<juce::int64> (i)),
-                          name.sizeInBytes() - 1);
-        const auto offsetField = static_cast<size_t> (archiveHeaderSize + archiveNameSize * count) + 4 * i;
-        const auto sizeField = static_cast<size_t> (archiveHeaderSize + (archiveNameSize + 4) * count) + 4 * i;
-        writeWord (archive, offsetField, static_cast<juce::uint32> (offsets[i]));
-        writeWord (archive, sizeField, static_cast<juce::uint32> (entries[i].data.getSize()));
+        archive.copyFrom (name.getAddress(), static_cast<int> (layout.nameRecord (index)), name.sizeInBytes() - 1);
+        writeArchiveWord (archive, layout.offsetField (index), static_cast<juce::uint32> (offsets[i]));
+        writeArchiveWord (archive, layout.sizeField (index), static_cast<juce::uint32> (entries[i].data.getSize()));
         archive.copyFrom (entries[i].data.getData(), static_cast<int> (offsets[i]), entries[i].data.getSize());
     }
 
@@ -79,37 +81,37 @@ bool unpackArchive (const juce::MemoryBlock& archive, std::vector<ArchiveEntry>&
     entries.clear();
     const auto fileSize = static_cast<juce::int64> (archive.getSize());
 
-    if (fileSize < 8)
+    if (fileSize < ArchiveLayout::countField + ArchiveLayout::fieldSize)
     {
         error = "file shorter than its header";
         return false;
     }
 
-    if (readWord (archive, 0) != archiveMagic)
+    if (readWord (archive, ArchiveLayout::magicField) != AssetArchive::magic)
     {
-        error = "wrong magic (expected the bytes 'r', 'a', 'w', 'o')";
+        error = "wrong magic (expected the bytes " + magicOnDisk() + ")";
         return false;
     }
 
-    const auto count = static_cast<juce::int64> (readWord (archive, 4));
-    if (directoryEnd (count) > fileSize)
+    const ArchiveLayout layout { static_cast<juce::int64> (readWord (archive, ArchiveLayout::countField)) };
+    if (layout.directoryEnd() > fileSize)
     {
-        error = "directory of " + juce::String (count) + " entries runs past the end of the file";
+        error = "directory of " + juce::String (layout.count) + " entries runs past the end of the file";
         return false;
     }
 
-    for (juce::int64 i = 0; i < count; ++i)
+    for (juce::int64 i = 0; i < layout.count; ++i)
     {
-        const auto* nameField = static_cast<const char*> (archive.getData()) + archiveHeaderSize + archiveNameSize * i;
-        const auto* nul = static_cast<const char*> (std::memchr (nameField, 0, archiveNameSize));
+        const auto* nameField = static_cast<const char*> (archive.getData()) + layout.nameRecord (i);
+        const auto* nul = static_cast<const char*> (std::memchr (nameField, 0, static_cast<size_t> (AssetArchive::nameRecordSize)));
         if (nul == nullptr)
         {
-            error = "entry " + juce::String (i) + " has no NUL inside its 64-byte name";
+            error = "entry " + juce::String (i) + " has no NUL inside its " + juce::String (AssetArchive::nameRecordSize) + "-byte name";
             return false;
         }
 
-        const auto offset = static_cast<juce::int32> (readWord (archive, static_cast<size_t> (archiveHeaderSize + archiveNameSize * count + 4 * i)));
-        const auto size = static_cast<juce::int32> (readWord (archive, static_cast<size_t> (archiveHeaderSize + (archiveNameSize + 4) * count + 4 * i)));
+        const auto offset = static_cast<juce::int32> (readWord (archive, layout.offsetField (i)));
+        const auto size = static_cast<juce::int32> (readWord (archive, layout.sizeField (i)));
         ArchiveEntry entry;
         entry.name = juce::String::fromUTF8 (nameField, static_cast<int> (nul - nameField));
 

@@ -1,5 +1,5 @@
 #include "editor/assets/AssetArchive.h"
-#include "editor/assets/ArchiveWriter.h"
+#include "editor/assets/TestArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,7 @@ TEST (AssetArchiveLocation, NeedsEveryFolderAndTheFile)
     ASSERT_TRUE (archive.getParentDirectory().createDirectory());
     EXPECT_EQ (locateAssetArchive (base), juce::String());
 
-    ASSERT_TRUE (ArchiveWriter().writeTo (archive));
+    ASSERT_TRUE (TestArchive().writeTo (archive));
     EXPECT_EQ (locateAssetArchive (base), archive.getFullPathName());
 }
 
@@ -128,7 +128,7 @@ TEST (AssetArchiveLocation, SearchStartsInTheMachineWideApplicationDataFolder)
     ScratchFolder scratch;
     const auto archive = scratch.folder.getChildFile ("Application Support/Ormwick/Hushlon/appdata/Assets.vqa");
     ASSERT_TRUE (archive.getParentDirectory().createDirectory());
-    ASSERT_TRUE (ArchiveWriter().writeTo (archive));
+    ASSERT_TRUE (TestArchive().writeTo (archive));
 
     setenv (variable, scratch.folder.getFullPathName().toRawUTF8(), 1);
     EXPECT_EQ (assetArchiveBaseFolder(), scratch.folder);
@@ -144,13 +144,14 @@ TEST (AssetArchive, FindsEntriesByExactCaseSensitiveNameAndFirstDuplicate)
 {
     ScratchFolder scratch;
     const auto file = scratch.folder.getChildFile ("Assets.vqa");
-    ArchiveWriter writer;
-    writer.add ("learn/learn.png", "first")
+    TestArchive packed;
+    packed.add ("learn/learn.png", "first")
         .add ("fonts/Moon-Bold.otf", "font bytes")
         .add ("learn/learn.png", "second")
-        .add ("", "empty name")
+        .add ("(blanked below)", "empty name")
         .add ("zero", std::string());
-    ASSERT_TRUE (writer.writeTo (file));
+    packed.setNameRecord (3, ""); // the writer refuses empty names; the reader still finds one
+    ASSERT_TRUE (packed.writeTo (file));
 
     AssetArchive archive (file.getFullPathName());
 
@@ -178,8 +179,9 @@ TEST (AssetArchive, CachesUntilReleased)
 {
     ScratchFolder scratch;
     const auto file = scratch.folder.getChildFile ("Assets.vqa");
-    ASSERT_TRUE (ArchiveWriter().add ("a", "AAAA").add ("b", "BBBB").writeTo (file));
-    const std::streamoff aData = 32 + 72 * 2;
+    TestArchive packed;
+    ASSERT_TRUE (packed.add ("a", "AAAA").add ("b", "BBBB").writeTo (file));
+    const std::streamoff aData = packed.layout().directoryEnd();
 
     AssetArchive archive (file.getFullPathName());
 
@@ -213,15 +215,16 @@ TEST (AssetArchive, ClosedOrEmptyArchivesFindNothing)
     const auto folder = scratch.folder;
 
     const auto zeroEntries = folder.getChildFile ("zero.vqa");
-    ASSERT_TRUE (ArchiveWriter().writeTo (zeroEntries));
+    ASSERT_TRUE (TestArchive().writeTo (zeroEntries));
 
-    ArchiveWriter wrongMagic;
-    wrongMagic.add ("a", "AAAA").magic = 0x72617761; // the four characters in the wrong order
     const auto wrongMagicFile = folder.getChildFile ("magic.vqa");
-    ASSERT_TRUE (wrongMagic.writeTo (wrongMagicFile));
+    ASSERT_TRUE (TestArchive()
+                     .add ("a", "AAAA")
+                     .setWord (makeassets::ArchiveLayout::magicField, 0x72617761) // the four characters in the wrong order
+                     .writeTo (wrongMagicFile));
 
     const auto shortFile = folder.getChildFile ("short.vqa");
-    ASSERT_TRUE (shortFile.replaceWithData ("rawo\x01\0\0", 7));
+    ASSERT_TRUE (TestArchive().add ("a", "AAAA").truncate (7).writeTo (shortFile));
 
     const auto emptyFile = folder.getChildFile ("empty.vqa");
     ASSERT_TRUE (emptyFile.create());
@@ -255,27 +258,30 @@ TEST (AssetArchive, MalformedDirectoriesAreReadSafely)
     struct Case
     {
         const char* what;
-        std::function<void (ArchiveWriter&)> damage;
+        std::function<void (TestArchive&)> damage;
         bool goodEntryFound;
     };
 
+    // The damage is done to a packed archive of the bad entry and the good one, in that order.
+    const makeassets::ArchiveLayout layout { 2 };
+    const auto countField = makeassets::ArchiveLayout::countField;
     const int32_t intMax = std::numeric_limits<int32_t>::max();
-    std::vector<uint8_t> noNul (64, 'n');
+    const std::string fullRecord (static_cast<size_t> (AssetArchive::nameRecordSize), 'n');
 
     const std::vector<Case> cases = {
-        { "negative offset", [] (ArchiveWriter& w) { w.entries[0].offset = -1; }, true },
-        { "most negative offset", [] (ArchiveWriter& w) { w.entries[0].offset = std::numeric_limits<int32_t>::min(); }, true },
-        { "negative size", [] (ArchiveWriter& w) { w.entries[0].size = -4; }, true },
-        { "size one past the end", [] (ArchiveWriter& w) { w.entries[0].size = 4 + 4 + 1; }, true },
-        { "offset past the end", [] (ArchiveWriter& w) { w.entries[0].offset = 100000; w.entries[0].size = 1; }, true },
-        { "offset and size at the maximum", [=] (ArchiveWriter& w) { w.entries[0].offset = intMax; w.entries[0].size = intMax; }, true },
-        { "huge size", [=] (ArchiveWriter& w) { w.entries[0].size = intMax; }, true },
-        { "name without NUL", [=] (ArchiveWriter& w) { w.entries[0].rawNameRecord = noNul; }, true },
-        { "count one too many", [] (ArchiveWriter& w) { w.count = 3; }, false },
-        { "count at the maximum", [] (ArchiveWriter& w) { w.count = 0xffffffffu; }, false },
-        { "count whose directory passes 2 GB", [] (ArchiveWriter& w) { w.count = 0x02000000u; }, false },
-        { "file cut inside the directory", [] (ArchiveWriter& w) { w.truncateTo = 32 + 72 * 2 - 1; }, false },
-        { "file cut inside the header", [] (ArchiveWriter& w) { w.truncateTo = 6; }, false },
+        { "negative offset", [=] (TestArchive& a) { a.setWord (layout.offsetField (0), -1); }, true },
+        { "most negative offset", [=] (TestArchive& a) { a.setWord (layout.offsetField (0), std::numeric_limits<int32_t>::min()); }, true },
+        { "negative size", [=] (TestArchive& a) { a.setWord (layout.sizeField (0), -4); }, true },
+        { "size one past the end", [=] (TestArchive& a) { a.setWord (layout.sizeField (0), 4 + 4 + 1); }, true },
+        { "offset past the end", [=] (TestArchive& a) { a.setWord (layout.offsetField (0), 100000).setWord (layout.sizeField (0), 1); }, true },
+        { "offset and size at the maximum", [=] (TestArchive& a) { a.setWord (layout.offsetField (0), intMax).setWord (layout.sizeField (0), intMax); }, true },
+        { "huge size", [=] (TestArchive& a) { a.setWord (layout.sizeField (0), intMax); }, true },
+        { "name without NUL", [=] (TestArchive& a) { a.setNameRecord (0, fullRecord); }, true },
+        { "count one too many", [=] (TestArchive& a) { a.setWord (countField, 3); }, false },
+        { "count at the maximum", [=] (TestArchive& a) { a.setWord (countField, 0xffffffffu); }, false },
+        { "count whose directory passes 2 GB", [=] (TestArchive& a) { a.setWord (countField, 0x02000000u); }, false },
+        { "file cut inside the directory", [=] (TestArchive& a) { a.truncate (layout.directoryEnd() - 1); }, false },
+        { "file cut inside the header", [] (TestArchive& a) { a.truncate (6); }, false },
     };
 
     ScratchFolder scratch;
@@ -284,15 +290,15 @@ TEST (AssetArchive, MalformedDirectoriesAreReadSafely)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ArchiveWriter writer;
-        writer.add ("bad", "BAD!").add ("good", "GOOD");
-        c.damage (writer);
-        ASSERT_TRUE (writer.writeTo (file));
+        TestArchive packed;
+        packed.add ("bad", "BAD!").add ("good", "GOOD");
+        c.damage (packed);
+        ASSERT_TRUE (packed.writeTo (file));
 
         AssetArchive archive (file.getFullPathName());
         expectNotFound (lookUp (archive, "bad"));
-        expectNotFound (lookUp (archive, std::string (64, 'n').c_str()));
-        expectNotFound (lookUp (archive, std::string (63, 'n').c_str()));
+        expectNotFound (lookUp (archive, fullRecord.c_str()));
+        expectNotFound (lookUp (archive, fullRecord.substr (1).c_str()));
         EXPECT_FALSE (archive.loadImage ("bad").isValid());
 
         const auto good = lookUp (archive, "good");
@@ -307,10 +313,10 @@ TEST (AssetArchive, EntriesEndingExactlyAtTheFileEndAreFound)
 {
     ScratchFolder scratch;
     const auto file = scratch.folder.getChildFile ("Assets.vqa");
-    ArchiveWriter writer;
-    writer.add ("last", "tail").add ("empty at end", std::string());
-    writer.entries[1].offset = 32 + 72 * 2 + 4; // the file's length
-    ASSERT_TRUE (writer.writeTo (file));
+    TestArchive packed;
+    packed.add ("last", "tail").add ("empty at end", std::string());
+    packed.setWord (packed.layout().offsetField (1), static_cast<int64_t> (packed.bytes().getSize()));
+    ASSERT_TRUE (packed.writeTo (file));
 
     AssetArchive archive (file.getFullPathName());
     EXPECT_EQ (lookUp (archive, "last").text(), "tail");
@@ -324,12 +330,12 @@ TEST (AssetArchive, LoadsImagesAndNeverKeepsThemCached)
     ScratchFolder scratch;
     const auto file = scratch.folder.getChildFile ("Assets.vqa");
     const auto png = pngBytes (6, 3);
-    ArchiveWriter writer;
-    writer.add ("knob@2x.png", png)
+    TestArchive packed;
+    packed.add ("knob@2x.png", png)
         .add ("tiny", std::vector<uint8_t> (png.begin(), png.begin() + 4))
         .add ("four", "GIF8")
         .add ("text", "not an image at all");
-    ASSERT_TRUE (writer.writeTo (file));
+    ASSERT_TRUE (packed.writeTo (file));
 
     AssetArchive archive (file.getFullPathName());
 
@@ -343,8 +349,8 @@ TEST (AssetArchive, LoadsImagesAndNeverKeepsThemCached)
         EXPECT_FALSE (archive.loadImage (name).isValid()) << name;
 
     // Released after decoding: a later lookup reads the file again.
-    // (Byte 1 of the PNG is its 'P'.)
-    patchFile (file, 32 + 72 * 4 + 1, "X");
+    // (The PNG is the first entry, right after the directory; its byte 1 is its 'P'.)
+    patchFile (file, packed.layout().directoryEnd() + 1, "X");
     EXPECT_EQ (static_cast<const char*> (lookUp (archive, "knob@2x.png").data)[1], 'X');
 }
 
@@ -366,15 +372,15 @@ TEST (AssetArchive, DamagedImagesAreInvalidNotFatal)
 
     ScratchFolder scratch;
     const auto file = scratch.folder.getChildFile ("Assets.vqa");
-    ArchiveWriter writer;
-    writer.add ("badHeaderCrc", badHeaderCrc)
+    TestArchive packed;
+    packed.add ("badHeaderCrc", badHeaderCrc)
         .add ("badDataCrc", badDataCrc)
         .add ("truncatedPng", truncatedPng)
         .add ("hugePng", hugePng)
         .add ("notReallyPng", notReallyPng)
         .add ("truncatedJpeg", truncatedJpeg)
         .add ("jpeg", jpeg);
-    ASSERT_TRUE (writer.writeTo (file));
+    ASSERT_TRUE (packed.writeTo (file));
 
     AssetArchive archive (file.getFullPathName());
     for (const auto* name : { "badHeaderCrc", "badDataCrc", "truncatedPng", "hugePng", "notReallyPng", "truncatedJpeg" })
@@ -451,10 +457,10 @@ TEST (AssetArchive, PicturesAreBoundedByTheirAreaNotBySide)
 
     ScratchFolder scratch;
     const auto file = scratch.folder.getChildFile ("Assets.vqa");
-    ArchiveWriter writer;
+    TestArchive packed;
     for (const auto& [name, bytes, width, height] : cases)
-        writer.add (name, bytes);
-    ASSERT_TRUE (writer.writeTo (file));
+        packed.add (name, bytes);
+    ASSERT_TRUE (packed.writeTo (file));
 
     AssetArchive archive (file.getFullPathName());
     for (const auto& [name, bytes, width, height] : cases)
@@ -475,7 +481,7 @@ TEST (AssetArchive, LoadsFontsAndKeepsThemCached)
 
     ScratchFolder scratch;
     const auto file = scratch.folder.getChildFile ("Assets.vqa");
-    ASSERT_TRUE (ArchiveWriter().add ("fonts/Moon-Bold.otf", fontBytes).add ("fonts/broken.ttf", "no font").writeTo (file));
+    ASSERT_TRUE (TestArchive().add ("fonts/Moon-Bold.otf", fontBytes).add ("fonts/broken.ttf", "no font").writeTo (file));
 
     AssetArchive archive (file.getFullPathName());
 
@@ -501,7 +507,7 @@ TEST (AssetArchive, LabelStyleKeepsTheFontOfTheFirstCall)
 
     const auto file = scratch.folder.getChildFile ("Assets.vqa");
     const auto fontBytes = systemFontBytes();
-    ASSERT_TRUE (ArchiveWriter().add ("fonts/Moon-Bold.otf", fontBytes).writeTo (file));
+    ASSERT_TRUE (TestArchive().add ("fonts/Moon-Bold.otf", fontBytes).writeTo (file));
     AssetArchive withFont (file.getFullPathName());
 
     const auto style = getLabelFont (closed);
