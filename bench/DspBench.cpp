@@ -32,9 +32,8 @@ std::vector<float> noise (int count, unsigned seed)
 void setPerStereoSample (benchmark::State& state)
 {
     // Inverted rate of blockSize x 1e-9 per iteration: nanoseconds per stereo sample.
-    state.counters["ns_per_stereo_sample"] = benchmark::Counter (blockSize * 1.0e-9,
-                                                                 benchmark::Counter::kIsIterationInvariantRate
-                                                                     | benchmark::Counter::kInvert);
+    state.counters["ns_per_stereo_sample"] =
+        benchmark::Counter (blockSize * 1.0e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // One channel's bands as the processor forms them: the coarse block on the sample in every lane,

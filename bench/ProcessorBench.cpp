@@ -29,9 +29,8 @@ void processBlockWhileProcessing (benchmark::State& state, bool staged)
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
-    state.counters["ns_per_stereo_sample"] = benchmark::Counter (bench::blockSize * 1.0e-9,
-                                                                 benchmark::Counter::kIsIterationInvariantRate
-                                                                     | benchmark::Counter::kInvert);
+    state.counters["ns_per_stereo_sample"] = benchmark::Counter (
+        bench::blockSize * 1.0e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["realtime_factor"] = benchmark::Counter (bench::blockSize / bench::sampleRate,
                                                             benchmark::Counter::kIsIterationInvariantRate);
 }

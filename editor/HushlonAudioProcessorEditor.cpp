@@ -17,19 +17,21 @@ constexpr juce::int64 inputTimeoutMs = 501;
 // Radians either side of the knobs' centre position.
 constexpr float knobRotationRange = 2.4033184f;
 
-void setButtonImages (juce::ImageButton& button, AssetArchive& archive, const char* normalName,
-                      const char* hoverName, const char* downName)
+void setButtonImages (juce::ImageButton& button, AssetArchive& archive, const char* normalName, const char* hoverName,
+                      const char* downName)
 {
     const auto normal = archive.loadImage (normalName);
     const auto hover = archive.loadImage (hoverName);
     const auto down = archive.loadImage (downName);
 
     button.setWantsKeyboardFocus (false);
+    // clang-format off
     button.setImages (false, true, true,
                       normal, 1.0f, juce::Colours::transparentBlack,
                       hover, 1.0f, juce::Colours::transparentBlack,
                       down, 1.0f, juce::Colours::transparentBlack,
                       0.0f);
+    // clang-format on
 }
 
 void showNativeAlert (const juce::String& title, const juce::String& message)
@@ -205,9 +207,9 @@ void HushlonAudioProcessorEditor::resized()
     const auto x0 = static_cast<int> ((getWidth() - editorWidth) * 0.5);
     const auto y0 = static_cast<int> ((getHeight() - editorHeight) * 0.5);
 
-    for (auto* child : std::initializer_list<juce::Component*> { &envelopePlate, &learnPlate, &knobPlate, &atkRelThres,
-                                                                 &lookaheadSwitch, &learnButton, &smoothKnob,
-                                                                 &scHpfKnob, &trebleKnob, &gainKnob, &mixKnob })
+    for (auto* child :
+         std::initializer_list<juce::Component*> { &envelopePlate, &learnPlate, &knobPlate, &atkRelThres, &lookaheadSwitch,
+                                                   &learnButton, &smoothKnob, &scHpfKnob, &trebleKnob, &gainKnob, &mixKnob })
         child->setVisible (true);
 
     envelopePlate.setBounds (x0 + 16, y0 + 88, 360, 232);
@@ -258,8 +260,7 @@ void HushlonAudioProcessorEditor::paintBackgroundExtras (juce::Graphics& g, floa
 
     if (loadSaveBackdrop.isValid())
     {
-        const juce::Rectangle<float> area (static_cast<float> (loadButton.getX()),
-                                           static_cast<float> (loadButton.getY()),
+        const juce::Rectangle<float> area (static_cast<float> (loadButton.getX()), static_cast<float> (loadButton.getY()),
                                            static_cast<float> (juce::jmax (0, 2 * loadButton.getWidth())),
                                            static_cast<float> (loadButton.getHeight()));
         g.drawImage (loadSaveBackdrop, area, juce::RectanglePlacement::stretchToFit);
@@ -373,8 +374,8 @@ void HushlonAudioProcessorEditor::timerCallback()
 
     atkRelThres.syncFromDelegate (false);
 
-    for (auto* widget : std::initializer_list<OWParameterComponent*> { &lookaheadSwitch, &smoothKnob, &scHpfKnob,
-                                                                       &trebleKnob, &gainKnob, &mixKnob, &learnButton })
+    for (auto* widget : std::initializer_list<OWParameterComponent*> { &lookaheadSwitch, &smoothKnob, &scHpfKnob, &trebleKnob,
+                                                                       &gainKnob, &mixKnob, &learnButton })
         widget->syncFromDelegate (false);
 
     learnButton.update();
@@ -382,8 +383,8 @@ void HushlonAudioProcessorEditor::timerCallback()
     // The processor lost its profile (a restored state without one): the button follows. Not
     // while the button is held: the processor has then not yet seen Learn in an audio block (or
     // gets none at all), and the button must go on showing that it learns.
-    if (audioProcessor.learnState.load (std::memory_order_relaxed) == learnNoProfile
-        && learnButton.getPhase() != LearnPhase::Idle && ! learnButton.isHeld())
+    if (audioProcessor.learnState.load (std::memory_order_relaxed) == learnNoProfile && learnButton.getPhase() != LearnPhase::Idle
+        && ! learnButton.isHeld())
     {
         learnButton.setPhase (LearnPhase::Idle); // repaints the button
     }
@@ -412,8 +413,7 @@ void HushlonAudioProcessorEditor::showParameterInfo (int32_t parameterIndex, flo
 
 void HushlonAudioProcessorEditor::showInfoTexts (const InfoTexts& texts)
 {
-    infoView.setInfo (texts.title, texts.valueText, texts.description, texts.widestValueText, texts.barValue,
-                      texts.index);
+    infoView.setInfo (texts.title, texts.valueText, texts.description, texts.widestValueText, texts.barValue, texts.index);
 }
 
 //==============================================================================

@@ -20,9 +20,8 @@ InfoView::InfoView()
     setAlpha (0.0f);
 }
 
-void InfoView::setInfo (const juce::String& newTitle, const juce::String& newValueText,
-                        const juce::String& newDescription, const juce::String& newWidestValueText,
-                        float newBarValue, int32_t index)
+void InfoView::setInfo (const juce::String& newTitle, const juce::String& newValueText, const juce::String& newDescription,
+                        const juce::String& newWidestValueText, float newBarValue, int32_t index)
 {
     if (newTitle.isEmpty())
     {
@@ -138,8 +137,7 @@ void InfoView::paint (juce::Graphics& g)
     g.setColour (juce::Colour (textColour));
 
     g.setFont (titleFont);
-    g.drawText (title, juce::Rectangle<float> (12.0f, 11.0f, titleWidth + 12.0f, 31.0f),
-                juce::Justification::centredLeft, true);
+    g.drawText (title, juce::Rectangle<float> (12.0f, 11.0f, titleWidth + 12.0f, 31.0f), juce::Justification::centredLeft, true);
 
     g.setFont (valueFontToUse);
     g.drawText (valueText, valueBox, valueJustification, true);

@@ -17,9 +17,8 @@ public:
     // Shows the texts, starting the fade-in unless the panel is already shown or fading in. An
     // empty title hides the panel instead. A non-empty widestValueText sizes the value box and
     // turns the value bar on.
-    void setInfo (const juce::String& newTitle, const juce::String& newValueText,
-                  const juce::String& newDescription, const juce::String& newWidestValueText,
-                  float newBarValue, int32_t index);
+    void setInfo (const juce::String& newTitle, const juce::String& newValueText, const juce::String& newDescription,
+                  const juce::String& newWidestValueText, float newBarValue, int32_t index);
 
     // Starts the fade-out; the texts stay until it has ended.
     void hide();

@@ -59,7 +59,9 @@ bool readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock
         ~Closer() { ::close (descriptor); }
     } closer { descriptor };
 
+    // clang-format off
     struct stat info {};
+    // clang-format on
     if (::fstat (descriptor, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size < 0
         || static_cast<unsigned long long> (info.st_size) > maxBytes)
         return false;
@@ -100,8 +102,8 @@ juce::File temporaryFileBeside (const juce::File& target)
 
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        candidate = folder.getChildFile (".hlnpreset-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt())
-                                         + ".tmp");
+        candidate =
+            folder.getChildFile (".hlnpreset-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()) + ".tmp");
         if (! candidate.exists())
             break;
     }

@@ -53,10 +53,9 @@ int main (int argc, char** argv)
 
     juce::MemoryBlock twoEntries, pngFirst, duplicates, empty, oneEntry;
     const auto packed = pack ({ { "learn/learn.png", pngBytes (4, 4) }, { "fonts/Moon-Bold.otf", fontStart } }, twoEntries)
-                     && pack ({ { "bg_l@2x.png", pngBytes (2, 3) } }, pngFirst)
-                     && pack ({ { "a", textBytes ("one") }, { "a", textBytes ("two") } }, duplicates)
-                     && pack ({}, empty)
-                     && pack ({ { "a", textBytes ("AAAA") } }, oneEntry);
+                        && pack ({ { "bg_l@2x.png", pngBytes (2, 3) } }, pngFirst)
+                        && pack ({ { "a", textBytes ("one") }, { "a", textBytes ("two") } }, duplicates) && pack ({}, empty)
+                        && pack ({ { "a", textBytes ("AAAA") } }, oneEntry);
     if (! packed)
         return 1;
 

@@ -30,8 +30,8 @@ struct StereoSectionStep
     HUSHLON_AVX_INLINE AvxFloat8 operator() (BasicFilterSection<StereoLanes>& section, AvxFloat8 x) const noexcept
     {
         auto w = load8 (section.w), w1 = load8 (section.w1), w2 = load8 (section.w2);
-        const auto y = BasicFilterSection<StereoLanes>::step (x, load8 (section.c1), load8 (section.c2),
-                                                              load8 (section.gain), load8 (section.b1), w, w1, w2);
+        const auto y = BasicFilterSection<StereoLanes>::step (x, load8 (section.c1), load8 (section.c2), load8 (section.gain),
+                                                              load8 (section.b1), w, w1, w2);
         store8 (section.w, w);
         store8 (section.w1, w1);
         store8 (section.w2, w2);
@@ -68,8 +68,14 @@ struct SectionInRegisters
     AvxFloat8 c1, c2, gain, b1, w, w1, w2;
 
     HUSHLON_AVX_INLINE explicit SectionInRegisters (BasicFilterSection<StereoLanes>& section) noexcept
-        : home (section), c1 (load8 (section.c1)), c2 (load8 (section.c2)), gain (load8 (section.gain)),
-          b1 (load8 (section.b1)), w (load8 (section.w)), w1 (load8 (section.w1)), w2 (load8 (section.w2))
+        : home (section),
+          c1 (load8 (section.c1)),
+          c2 (load8 (section.c2)),
+          gain (load8 (section.gain)),
+          b1 (load8 (section.b1)),
+          w (load8 (section.w)),
+          w1 (load8 (section.w1)),
+          w2 (load8 (section.w2))
     {
     }
 
@@ -110,8 +116,15 @@ struct SharedFeedbackInRegisters
     AvxFloat8 c1, c2, gainA, b1A, gainB, b1B, w1, w2;
 
     HUSHLON_AVX_INLINE SharedFeedbackInRegisters (StereoSection& first, StereoSection& second) noexcept
-        : a (first), b (second), c1 (load8 (first.c1)), c2 (load8 (first.c2)), gainA (load8 (first.gain)),
-          b1A (load8 (first.b1)), gainB (load8 (second.gain)), b1B (load8 (second.b1)), w1 (load8 (first.w1)),
+        : a (first),
+          b (second),
+          c1 (load8 (first.c1)),
+          c2 (load8 (first.c2)),
+          gainA (load8 (first.gain)),
+          b1A (load8 (first.b1)),
+          gainB (load8 (second.gain)),
+          b1B (load8 (second.b1)),
+          w1 (load8 (first.w1)),
           w2 (load8 (first.w2))
     {
     }
@@ -156,8 +169,8 @@ HUSHLON_AVX_INLINE bool pairsShareFeedback (const StereoCrossoverBlock& block) n
 // storing every section's state for every sample, and runs enough of them side by side to cover
 // the latency of their feedback. Each section still sees its inputs in order, so the bits are the
 // same. On entry s0 holds the input; on return s0, s2, s1 and s3 hold outputs 1 to 4.
-HUSHLON_AVX_INLINE void sharingBlockOverStreams (StereoCrossoverBlock& block, StereoLanes* s0, StereoLanes* s1,
-                                                 StereoLanes* s2, StereoLanes* s3, int count) noexcept
+HUSHLON_AVX_INLINE void sharingBlockOverStreams (StereoCrossoverBlock& block, StereoLanes* s0, StereoLanes* s1, StereoLanes* s2,
+                                                 StereoLanes* s3, int count) noexcept
 {
     auto& n = block.nodes;
 
@@ -176,7 +189,12 @@ HUSHLON_AVX_INLINE void sharingBlockOverStreams (StereoCrossoverBlock& block, St
             store8 (s1[i], high6 (d));
         }
 
-        split0.store(); split1.store(); low0.store(); high3.store(); low4.store(); high6.store();
+        split0.store();
+        split1.store();
+        low0.store();
+        high3.store();
+        low4.store();
+        high6.store();
     }
 
     {
@@ -193,7 +211,12 @@ HUSHLON_AVX_INLINE void sharingBlockOverStreams (StereoCrossoverBlock& block, St
             store8 (s3[i], high8 (d));
         }
 
-        all1.store(); split2.store(); low1.store(); high1.store(); low7.store(); high8.store();
+        all1.store();
+        split2.store();
+        low1.store();
+        high1.store();
+        low7.store();
+        high8.store();
     }
 
     {
@@ -209,7 +232,12 @@ HUSHLON_AVX_INLINE void sharingBlockOverStreams (StereoCrossoverBlock& block, St
             store8 (s2[i], low5 (c) + high5 (d));
         }
 
-        all2.store(); all5.store(); low2.store(); high2.store(); low5.store(); high5.store();
+        all2.store();
+        all5.store();
+        low2.store();
+        high2.store();
+        low5.store();
+        high5.store();
     }
 }
 
@@ -239,7 +267,7 @@ HUSHLON_AVX_INLINE bool lanesAgreeWithinEachChannel (const StereoCrossoverBlock&
 // section for channel 1 and channel 2 (empty slots hold zeros).
 using SectionSlots = std::array<StereoSection*, 4>;
 
-HUSHLON_AVX_INLINE AvxFloat8 gatherSlots (const SectionSlots& slots, StereoLanes StereoSection::* field) noexcept
+HUSHLON_AVX_INLINE AvxFloat8 gatherSlots (const SectionSlots& slots, StereoLanes StereoSection::*field) noexcept
 {
     alignas (32) float lanes[8] {};
 
@@ -262,9 +290,9 @@ struct PackedSections
 
     HUSHLON_AVX_INLINE static PackedSections of (const SectionSlots& slots) noexcept
     {
-        return { gatherSlots (slots, &StereoSection::c1), gatherSlots (slots, &StereoSection::c2),
+        return { gatherSlots (slots, &StereoSection::c1),   gatherSlots (slots, &StereoSection::c2),
                  gatherSlots (slots, &StereoSection::gain), gatherSlots (slots, &StereoSection::b1),
-                 gatherSlots (slots, &StereoSection::w1), gatherSlots (slots, &StereoSection::w2) };
+                 gatherSlots (slots, &StereoSection::w1),   gatherSlots (slots, &StereoSection::w2) };
     }
 
     HUSHLON_AVX_INLINE AvxFloat8 operator() (AvxFloat8 x) noexcept
@@ -290,7 +318,10 @@ struct PackedSections
 };
 
 template <int imm>
-HUSHLON_AVX_INLINE AvxFloat8 permuted (AvxFloat8 x) noexcept { return _mm256_permute_ps (x.v, imm); }
+HUSHLON_AVX_INLINE AvxFloat8 permuted (AvxFloat8 x) noexcept
+{
+    return _mm256_permute_ps (x.v, imm);
+}
 
 // processSample of a block whose lanes agree (lanesAgreeWithinEachChannel), over count samples: x1
 // and x2 are the channels' inputs, out[i] gets outputs 1 to 4 of sample i in lanes 0 to 3 of each
@@ -300,16 +331,16 @@ HUSHLON_AVX_INLINE AvxFloat8 permuted (AvxFloat8 x) noexcept { return _mm256_per
 //   N2 LP, N2 HP, N5 LP, N5 HP      on the all-pass sum of N1 and on N4
 //   N7 LP, N8 HP                    on N6
 // with a step for each section of a pair, and the all-pass sums LP + HP as in the four-lane path.
-HUSHLON_AVX_INLINE void agreeingBlockOverStream (StereoCrossoverBlock& block, const float* x1, const float* x2,
-                                                 StereoLanes* out, int count) noexcept
+HUSHLON_AVX_INLINE void agreeingBlockOverStream (StereoCrossoverBlock& block, const float* x1, const float* x2, StereoLanes* out,
+                                                 int count) noexcept
 {
     auto& n = block.nodes;
     const auto at = [&n] (size_t node, size_t section) { return &n[node].sections[section]; };
 
-    const SectionSlots slots[] { { at (0, 0), at (3, 2), nullptr, nullptr }, { at (0, 1), at (3, 3), nullptr, nullptr },
+    const SectionSlots slots[] { { at (0, 0), at (3, 2), nullptr, nullptr },     { at (0, 1), at (3, 3), nullptr, nullptr },
                                  { at (1, 0), at (1, 2), at (4, 0), at (6, 2) }, { at (1, 1), at (1, 3), at (4, 1), at (6, 3) },
                                  { at (2, 0), at (2, 2), at (5, 0), at (5, 2) }, { at (2, 1), at (2, 3), at (5, 1), at (5, 3) },
-                                 { at (7, 0), at (8, 2), nullptr, nullptr }, { at (7, 1), at (8, 3), nullptr, nullptr } };
+                                 { at (7, 0), at (8, 2), nullptr, nullptr },     { at (7, 1), at (8, 3), nullptr, nullptr } };
 
     auto split0 = PackedSections::of (slots[0]), split0b = PackedSections::of (slots[1]);
     auto split1 = PackedSections::of (slots[2]), split1b = PackedSections::of (slots[3]);
@@ -351,8 +382,8 @@ HUSHLON_AVX_ENTRY void splitStereoSampleAvx (StereoCrossoverBlock& coarse, Stere
     splitStereo (coarse, fine, x1, x2, bands1, bands2);
 }
 
-HUSHLON_AVX_ENTRY void splitStereoChunkAvx (StereoCrossoverBlock& coarse, StereoCrossoverBlock& fine, const float* x1, const float* x2,
-                                            int numSamples, StereoLanes* streams, BandFrame* frames) noexcept
+HUSHLON_AVX_ENTRY void splitStereoChunkAvx (StereoCrossoverBlock& coarse, StereoCrossoverBlock& fine, const float* x1,
+                                            const float* x2, int numSamples, StereoLanes* streams, BandFrame* frames) noexcept
 {
     if (numSamples <= 0)
         return;

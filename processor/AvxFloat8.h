@@ -36,8 +36,11 @@ struct AvxFloat8
 
     // Lanes 0 to 3 from low, 4 to 7 from high.
     HUSHLON_AVX_INLINE AvxFloat8 (SseFloat4 low, SseFloat4 high) noexcept
-        : v (_mm256_insertf128_ps (_mm256_castps128_ps256 (low.v), high.v, 1)) {}
+        : v (_mm256_insertf128_ps (_mm256_castps128_ps256 (low.v), high.v, 1))
+    {
+    }
 
+    // clang-format off
     HUSHLON_AVX_INLINE static AvxFloat8 fromBits (uint32_t bits) noexcept { return _mm256_castsi256_ps (_mm256_set1_epi32 (float4detail::intOf (bits))); }
     HUSHLON_AVX_INLINE static AvxFloat8 fromInt (int32_t value) noexcept { return _mm256_castsi256_ps (_mm256_set1_epi32 (value)); }
 
@@ -52,6 +55,7 @@ struct AvxFloat8
     HUSHLON_AVX_INLINE friend AvxFloat8 operator* (AvxFloat8 a, AvxFloat8 b) noexcept { return _mm256_mul_ps (a.v, b.v); }
     HUSHLON_AVX_INLINE friend AvxFloat8 operator/ (AvxFloat8 a, AvxFloat8 b) noexcept { return _mm256_div_ps (a.v, b.v); }
     HUSHLON_AVX_INLINE friend AvxFloat8 operator- (AvxFloat8 a) noexcept { return _mm256_xor_ps (a.v, _mm256_castsi256_ps (_mm256_set1_epi32 (INT32_MIN))); }
+    // clang-format on
 };
 
 namespace avxdetail
@@ -69,6 +73,7 @@ HUSHLON_AVX_INLINE AvxFloat8 onHalves (AvxFloat8 a, AvxFloat8 b, Op op) noexcept
     return _mm256_insertf128_ps (_mm256_castps128_ps256 (r0), r1, 1);
 }
 
+// clang-format off
 struct AddInt { HUSHLON_AVX_INLINE __m128i operator() (__m128i a, __m128i b) const noexcept { return _mm_add_epi32 (a, b); } };
 struct SubInt { HUSHLON_AVX_INLINE __m128i operator() (__m128i a, __m128i b) const noexcept { return _mm_sub_epi32 (a, b); } };
 struct EqualInt { HUSHLON_AVX_INLINE __m128i operator() (__m128i a, __m128i b) const noexcept { return _mm_cmpeq_epi32 (a, b); } };
@@ -78,10 +83,12 @@ struct ShiftLeft { HUSHLON_AVX_INLINE __m128i operator() (__m128i a, __m128i) co
 
 template <int shift>
 struct ShiftRightLogical { HUSHLON_AVX_INLINE __m128i operator() (__m128i a, __m128i) const noexcept { return _mm_srli_epi32 (a, shift); } };
+// clang-format on
 } // namespace avxdetail
 
 // The comparisons use the predicates of cmpltps and cmpleps (ordered, signalling; exceptions
 // are masked), so NaN lanes compare false as on SSE2.
+// clang-format off
 HUSHLON_AVX_INLINE AvxFloat8 min4 (AvxFloat8 a, AvxFloat8 b) noexcept { return _mm256_min_ps (a.v, b.v); }
 HUSHLON_AVX_INLINE AvxFloat8 max4 (AvxFloat8 a, AvxFloat8 b) noexcept { return _mm256_max_ps (a.v, b.v); }
 HUSHLON_AVX_INLINE AvxFloat8 sqrt4 (AvxFloat8 a) noexcept { return _mm256_sqrt_ps (a.v); }
@@ -112,6 +119,7 @@ HUSHLON_AVX_INLINE AvxFloat8 shiftLeft4 (AvxFloat8 a) noexcept { return avxdetai
 
 template <int shift>
 HUSHLON_AVX_INLINE AvxFloat8 shiftRightLogical4 (AvxFloat8 a) noexcept { return avxdetail::onHalves (a, a, avxdetail::ShiftRightLogical<shift>()); }
+// clang-format on
 
 // Per 128-bit half, as firstLanes4 on Float4: (a0, b0, c0, d0, a4, b4, c4, d4).
 HUSHLON_AVX_INLINE AvxFloat8 firstLanes4 (AvxFloat8 a, AvxFloat8 b, AvxFloat8 c, AvxFloat8 d) noexcept
@@ -120,7 +128,10 @@ HUSHLON_AVX_INLINE AvxFloat8 firstLanes4 (AvxFloat8 a, AvxFloat8 b, AvxFloat8 c,
 }
 
 // The constant that the decibel conversions read, widened from the four-lane one.
-HUSHLON_AVX_INLINE AvxFloat8 ln10Of (const AvxFloat8&) noexcept { return AvxFloat8 (ln10Vector, ln10Vector); }
+HUSHLON_AVX_INLINE AvxFloat8 ln10Of (const AvxFloat8&) noexcept
+{
+    return AvxFloat8 (ln10Vector, ln10Vector);
+}
 
 #else
  #define HUSHLON_AVX_PATH 0

@@ -41,15 +41,16 @@ HUSHLON_AVX_INLINE void storeVectors<GroupPairs, Float4> (Float4* to, const Grou
 }
 
 HUSHLON_AVX_ENTRY void processBandGroupsAvx (std::array<BandGroup, 4>& groups, std::array<DetectionFilter, 4>& filters,
-                                             const std::array<Float4, 4>& p, const std::array<Float4, 4>& q, bool hpfOn, bool lookaheadOn,
-                                             std::array<Float4, 4>& keptP, std::array<Float4, 4>& keptQ) noexcept
+                                             const std::array<Float4, 4>& p, const std::array<Float4, 4>& q, bool hpfOn,
+                                             bool lookaheadOn, std::array<Float4, 4>& keptP,
+                                             std::array<Float4, 4>& keptQ) noexcept
 {
     processBandGroupsAs<GroupPairs> (groups, filters, p, q, hpfOn, lookaheadOn, keptP, keptQ);
 }
 
 HUSHLON_AVX_ENTRY void computeChunkGainsAvx (std::array<BandGroup, 4>& groups, std::array<DetectionFilter, 4>& filters,
-                                             const BandFrame* frames, std::array<Float4, 4>* gains, std::array<Float4, 4>* decibels,
-                                             int numSamples, bool hpfOn) noexcept
+                                             const BandFrame* frames, std::array<Float4, 4>* gains,
+                                             std::array<Float4, 4>* decibels, int numSamples, bool hpfOn) noexcept
 {
     computeChunkGainsAs<GroupPairs> (groups, filters, frames, gains, decibels, numSamples, hpfOn);
 }
@@ -65,9 +66,8 @@ void processBandGroupsAvx (std::array<BandGroup, 4>& groups, std::array<Detectio
     processBandGroups (groups, filters, p, q, hpfOn, lookaheadOn, keptP, keptQ);
 }
 
-void computeChunkGainsAvx (std::array<BandGroup, 4>& groups, std::array<DetectionFilter, 4>& filters,
-                           const BandFrame* frames, std::array<Float4, 4>* gains, std::array<Float4, 4>* decibels,
-                           int numSamples, bool hpfOn) noexcept
+void computeChunkGainsAvx (std::array<BandGroup, 4>& groups, std::array<DetectionFilter, 4>& filters, const BandFrame* frames,
+                           std::array<Float4, 4>* gains, std::array<Float4, 4>* decibels, int numSamples, bool hpfOn) noexcept
 {
     computeChunkGainsAs<VectorPack<Float4, 4>> (groups, filters, frames, gains, decibels, numSamples, hpfOn);
 }

@@ -18,6 +18,9 @@ bool cpuHasAvx() noexcept
 
 #else
 
-bool cpuHasAvx() noexcept { return false; }
+bool cpuHasAvx() noexcept
+{
+    return false;
+}
 
 #endif

@@ -34,6 +34,5 @@ void processBandGroupsAvx (std::array<BandGroup, 4>& groups, std::array<Detectio
                            std::array<Float4, 4>& keptP, std::array<Float4, 4>& keptQ) noexcept;
 
 // computeChunkGainsAs for the four groups. decibels is scratch space for numSamples entries.
-void computeChunkGainsAvx (std::array<BandGroup, 4>& groups, std::array<DetectionFilter, 4>& filters,
-                           const BandFrame* frames, std::array<Float4, 4>* gains, std::array<Float4, 4>* decibels,
-                           int numSamples, bool hpfOn) noexcept;
+void computeChunkGainsAvx (std::array<BandGroup, 4>& groups, std::array<DetectionFilter, 4>& filters, const BandFrame* frames,
+                           std::array<Float4, 4>* gains, std::array<Float4, 4>* decibels, int numSamples, bool hpfOn) noexcept;

@@ -18,10 +18,7 @@ public:
     // Processing uses one ring per channel.
     static constexpr int ringCount = 2;
 
-    BasicBandGroup()
-    {
-        updateCoefficients();
-    }
+    BasicBandGroup() { updateCoefficients(); }
 
     // Rate in every lane. Re-aims the rings for the rate, recomputes the time coefficients and
     // clears the rings and the smoothing state.
@@ -80,16 +77,15 @@ public:
 
     // One sample of both channels' band vectors of this group. keptP and keptQ are the parts of
     // the (lookahead-delayed) bands that stay.
-    void processFrame (V p, V q, BasicDetectionFilter<V>& filter, bool hpfOn, bool lookaheadOn,
-                       V& keptP, V& keptQ) noexcept
+    void processFrame (V p, V q, BasicDetectionFilter<V>& filter, bool hpfOn, bool lookaheadOn, V& keptP, V& keptQ) noexcept
     {
         auto level = (abs4 (p) + abs4 (q)) * V (0.5f);
 
         if (hpfOn)
             level = filter.process (level);
 
-        const auto g = gainFor (level, threshold, slope, kneeHalfWidth, kneeDivisor, kneeLow, kneeHigh,
-                                attackCoef, releaseCoef, smoothState);
+        const auto g = gainFor (level, threshold, slope, kneeHalfWidth, kneeDivisor, kneeLow, kneeHigh, attackCoef, releaseCoef,
+                                smoothState);
         keepBands (g, p, q, lookaheadOn, keptP, keptQ);
     }
 
@@ -107,10 +103,11 @@ public:
 
     // The square of the soft-knee reduction in dB for a level (0 where the level is silent).
     template <typename W>
-    static W squaredReductionFor (W level, const W& threshold_, const W& slope_, const W& kneeHalfWidth_,
-                                  const W& kneeDivisor_, const W& kneeLow_, const W& kneeHigh_) noexcept
+    static W squaredReductionFor (W level, const W& threshold_, const W& slope_, const W& kneeHalfWidth_, const W& kneeDivisor_,
+                                  const W& kneeLow_, const W& kneeHigh_) noexcept
     {
-        return squaredReductionAt (level, decibelsOf (level), threshold_, slope_, kneeHalfWidth_, kneeDivisor_, kneeLow_, kneeHigh_);
+        return squaredReductionAt (level, decibelsOf (level), threshold_, slope_, kneeHalfWidth_, kneeDivisor_, kneeLow_,
+                                   kneeHigh_);
     }
 
     // The level in dB, the smallest normal float standing in for levels at or below it.
@@ -180,10 +177,7 @@ public:
     float windowSeconds = defaultLookaheadSeconds;
 
 private:
-    V coefficientFor (V seconds) const noexcept
-    {
-        return V (1.0f) - exp4 (V (-1.0f) / (sampleRate * seconds));
-    }
+    V coefficientFor (V seconds) const noexcept { return V (1.0f) - exp4 (V (-1.0f) / (sampleRate * seconds)); }
 
     void updateCoefficients() noexcept
     {
@@ -235,12 +229,14 @@ struct GainComputerSlice
             return w;
         };
 
+        // clang-format off
         return { gather (groups, &G::threshold), gather (groups, &G::slope), gather (groups, &G::kneeHalfWidth),
                  gather (groups, &G::kneeDivisor), gather (groups, &G::kneeLow), gather (groups, &G::kneeHigh),
                  gather (groups, &G::attackCoef), gather (groups, &G::releaseCoef), gather (groups, &G::smoothState),
                  gather (filters, &F::b0), gather (filters, &F::b1), gather (filters, &F::b2), gather (filters, &F::c1),
                  gather (filters, &F::c2), gather (filters, &F::y1), gather (filters, &F::y2), gather (filters, &F::x1),
                  gather (filters, &F::x2) };
+        // clang-format on
     }
 
     // Hands the carried states back to the groups and filters.
@@ -268,8 +264,8 @@ struct GainComputerSlice
     // The gain for a linked level; one step of the smoothing.
     W gainFor (W level) noexcept
     {
-        return G::gainFor (level, threshold, slope, kneeHalfWidth, kneeDivisor, kneeLow, kneeHigh, attackCoef,
-                           releaseCoef, smoothState);
+        return G::gainFor (level, threshold, slope, kneeHalfWidth, kneeDivisor, kneeLow, kneeHigh, attackCoef, releaseCoef,
+                           smoothState);
     }
 };
 

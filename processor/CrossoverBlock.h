@@ -48,13 +48,22 @@ struct BasicCrossoverNode
 
     // The same with the sections run by step (section, x), on whatever vector type step uses.
     template <typename W, typename Step>
-    W lowPass (W x, const Step& step) noexcept { return step (sections[1], step (sections[0], x)); }
+    W lowPass (W x, const Step& step) noexcept
+    {
+        return step (sections[1], step (sections[0], x));
+    }
 
     template <typename W, typename Step>
-    W highPass (W x, const Step& step) noexcept { return step (sections[3], step (sections[2], x)); }
+    W highPass (W x, const Step& step) noexcept
+    {
+        return step (sections[3], step (sections[2], x));
+    }
 
     template <typename W, typename Step>
-    W allPass (W x, const Step& step) noexcept { return lowPass (x, step) + highPass (x, step); }
+    W allPass (W x, const Step& step) noexcept
+    {
+        return lowPass (x, step) + highPass (x, step);
+    }
 };
 
 // Lanes 0 to 2 of the five vectors hold the 15 crossover frequencies in ascending order; lane 3
@@ -200,9 +209,11 @@ void setCrossoverFrequencies (BasicCrossoverBlock<V>& coarse, BasicCrossoverBloc
     const auto g = [&table] (int index) { return table[static_cast<size_t> (index / 4)][static_cast<size_t> (index % 4)]; };
 
     coarse.design (V (g (4)), V (g (9)), V (g (14)));
+    // clang-format off
     fine.design (V (g (0), g (5), g (10), g (16)),
                  V (g (1), g (6), g (12), g (17)),
                  V (g (2), g (8), g (13), g (18)));
+    // clang-format on
 }
 
 using FilterSection = BasicFilterSection<Float4>;

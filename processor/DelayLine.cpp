@@ -1,9 +1,6 @@
 #include "processor/DelayLine.h"
 
-DelayLine::DelayLine()
-    : buffer (static_cast<std::size_t> (capacity))
-{
-}
+DelayLine::DelayLine() : buffer (static_cast<std::size_t> (capacity)) {}
 
 void DelayLine::setDelay (int newDelay) noexcept
 {

@@ -33,8 +33,8 @@ struct BasicDetectionFilter
 
     // The section on any vector type (a single filter or several side by side).
     template <typename W>
-    static W step (W x, const W& b0_, const W& b1_, const W& b2_, const W& c1_, const W& c2_,
-                   W& y1_, W& y2_, W& x1_, W& x2_) noexcept
+    static W step (W x, const W& b0_, const W& b1_, const W& b2_, const W& c1_, const W& c2_, W& y1_, W& y2_, W& x1_,
+                   W& x2_) noexcept
     {
         const auto out = ((((c1_ * y1_ + c2_ * y2_) + b0_ * x) + b1_ * x1_) + b2_ * x2_);
         x2_ = x1_;

@@ -78,15 +78,9 @@ struct alignas (16) PortableFloat4
     explicit PortableFloat4 (float x) noexcept : v { x, x, x, x } {}
     PortableFloat4 (float a, float b, float c, float d) noexcept : v { a, b, c, d } {}
 
-    static PortableFloat4 fromBits (uint32_t bits) noexcept
-    {
-        return PortableFloat4 (float4detail::floatOf (bits));
-    }
+    static PortableFloat4 fromBits (uint32_t bits) noexcept { return PortableFloat4 (float4detail::floatOf (bits)); }
 
-    static PortableFloat4 fromInt (int32_t value) noexcept
-    {
-        return fromBits (float4detail::bitsOfInt (value));
-    }
+    static PortableFloat4 fromInt (int32_t value) noexcept { return fromBits (float4detail::bitsOfInt (value)); }
 
     float lane (int index) const noexcept { return v[index]; }
     void setLane (int index, float value) noexcept { v[index] = value; }
@@ -113,10 +107,12 @@ struct alignas (16) PortableFloat4
         return r;
     }
 
+    // clang-format off
     friend PortableFloat4 operator+ (PortableFloat4 a, PortableFloat4 b) noexcept { return zip (a, b, [] (float x, float y) { return x + y; }); }
     friend PortableFloat4 operator- (PortableFloat4 a, PortableFloat4 b) noexcept { return zip (a, b, [] (float x, float y) { return x - y; }); }
     friend PortableFloat4 operator* (PortableFloat4 a, PortableFloat4 b) noexcept { return zip (a, b, [] (float x, float y) { return x * y; }); }
     friend PortableFloat4 operator/ (PortableFloat4 a, PortableFloat4 b) noexcept { return zip (a, b, [] (float x, float y) { return x / y; }); }
+    // clang-format on
 
     friend PortableFloat4 operator- (PortableFloat4 a) noexcept
     {
@@ -124,6 +120,7 @@ struct alignas (16) PortableFloat4
     }
 };
 
+// clang-format off
 inline PortableFloat4 min4 (PortableFloat4 a, PortableFloat4 b) noexcept { return PortableFloat4::zip (a, b, [] (float x, float y) { return x < y ? x : y; }); }
 inline PortableFloat4 max4 (PortableFloat4 a, PortableFloat4 b) noexcept { return PortableFloat4::zip (a, b, [] (float x, float y) { return x > y ? x : y; }); }
 inline PortableFloat4 sqrt4 (PortableFloat4 a) noexcept { return PortableFloat4::map (a, [] (float x) { return __builtin_sqrtf (x); }); }
@@ -159,6 +156,7 @@ inline PortableFloat4 shiftLeft4 (PortableFloat4 a) noexcept { return PortableFl
 
 template <int shift>
 inline PortableFloat4 shiftRightLogical4 (PortableFloat4 a) noexcept { return PortableFloat4::zipBits (a, a, [] (uint32_t x, uint32_t) { return x >> shift; }); }
+// clang-format on
 
 // (lane 0 of a, lane 0 of b, lane 0 of c, lane 0 of d).
 inline PortableFloat4 firstLanes4 (PortableFloat4 a, PortableFloat4 b, PortableFloat4 c, PortableFloat4 d) noexcept
@@ -188,8 +186,10 @@ struct alignas (16) SseFloat4
     explicit SseFloat4 (float x) noexcept : v (_mm_set1_ps (x)) {}
     SseFloat4 (float a, float b, float c, float d) noexcept : v (_mm_setr_ps (a, b, c, d)) {}
 
+    // clang-format off
     static SseFloat4 fromBits (uint32_t bits) noexcept { return _mm_castsi128_ps (_mm_set1_epi32 (float4detail::intOf (bits))); }
     static SseFloat4 fromInt (int32_t value) noexcept { return _mm_castsi128_ps (_mm_set1_epi32 (value)); }
+    // clang-format on
 
     float lane (int index) const noexcept
     {
@@ -208,13 +208,16 @@ struct alignas (16) SseFloat4
 
     uint32_t laneBits (int index) const noexcept { return float4detail::bitsOf (lane (index)); }
 
+    // clang-format off
     friend SseFloat4 operator+ (SseFloat4 a, SseFloat4 b) noexcept { return _mm_add_ps (a.v, b.v); }
     friend SseFloat4 operator- (SseFloat4 a, SseFloat4 b) noexcept { return _mm_sub_ps (a.v, b.v); }
     friend SseFloat4 operator* (SseFloat4 a, SseFloat4 b) noexcept { return _mm_mul_ps (a.v, b.v); }
     friend SseFloat4 operator/ (SseFloat4 a, SseFloat4 b) noexcept { return _mm_div_ps (a.v, b.v); }
     friend SseFloat4 operator- (SseFloat4 a) noexcept { return _mm_xor_ps (a.v, _mm_castsi128_ps (_mm_set1_epi32 (INT32_MIN))); }
+    // clang-format on
 };
 
+// clang-format off
 inline SseFloat4 min4 (SseFloat4 a, SseFloat4 b) noexcept { return _mm_min_ps (a.v, b.v); }
 inline SseFloat4 max4 (SseFloat4 a, SseFloat4 b) noexcept { return _mm_max_ps (a.v, b.v); }
 inline SseFloat4 sqrt4 (SseFloat4 a) noexcept { return _mm_sqrt_ps (a.v); }
@@ -242,6 +245,7 @@ inline SseFloat4 shiftLeft4 (SseFloat4 a) noexcept { return _mm_castsi128_ps (_m
 
 template <int shift>
 inline SseFloat4 shiftRightLogical4 (SseFloat4 a) noexcept { return _mm_castsi128_ps (_mm_srli_epi32 (_mm_castps_si128 (a.v), shift)); }
+// clang-format on
 
 inline SseFloat4 firstLanes4 (SseFloat4 a, SseFloat4 b, SseFloat4 c, SseFloat4 d) noexcept
 {
@@ -271,8 +275,10 @@ struct alignas (16) NeonFloat4
         v = vld1q_f32 (lanes);
     }
 
+    // clang-format off
     static NeonFloat4 fromBits (uint32_t bits) noexcept { return vreinterpretq_f32_u32 (vdupq_n_u32 (bits)); }
     static NeonFloat4 fromInt (int32_t value) noexcept { return vreinterpretq_f32_s32 (vdupq_n_s32 (value)); }
+    // clang-format on
 
     float lane (int index) const noexcept
     {
@@ -291,13 +297,16 @@ struct alignas (16) NeonFloat4
 
     uint32_t laneBits (int index) const noexcept { return float4detail::bitsOf (lane (index)); }
 
+    // clang-format off
     friend NeonFloat4 operator+ (NeonFloat4 a, NeonFloat4 b) noexcept { return vaddq_f32 (a.v, b.v); }
     friend NeonFloat4 operator- (NeonFloat4 a, NeonFloat4 b) noexcept { return vsubq_f32 (a.v, b.v); }
     friend NeonFloat4 operator* (NeonFloat4 a, NeonFloat4 b) noexcept { return vmulq_f32 (a.v, b.v); }
     friend NeonFloat4 operator/ (NeonFloat4 a, NeonFloat4 b) noexcept { return vdivq_f32 (a.v, b.v); }
     friend NeonFloat4 operator- (NeonFloat4 a) noexcept { return vnegq_f32 (a.v); }
+    // clang-format on
 };
 
+// clang-format off
 inline NeonFloat4 and4 (NeonFloat4 a, NeonFloat4 b) noexcept { return vreinterpretq_f32_u32 (vandq_u32 (vreinterpretq_u32_f32 (a.v), vreinterpretq_u32_f32 (b.v))); }
 inline NeonFloat4 or4 (NeonFloat4 a, NeonFloat4 b) noexcept { return vreinterpretq_f32_u32 (vorrq_u32 (vreinterpretq_u32_f32 (a.v), vreinterpretq_u32_f32 (b.v))); }
 inline NeonFloat4 xor4 (NeonFloat4 a, NeonFloat4 b) noexcept { return vreinterpretq_f32_u32 (veorq_u32 (vreinterpretq_u32_f32 (a.v), vreinterpretq_u32_f32 (b.v))); }
@@ -333,6 +342,7 @@ inline NeonFloat4 shiftLeft4 (NeonFloat4 a) noexcept { return vreinterpretq_f32_
 
 template <int shift>
 inline NeonFloat4 shiftRightLogical4 (NeonFloat4 a) noexcept { return vreinterpretq_f32_u32 (vshrq_n_u32 (vreinterpretq_u32_f32 (a.v), shift)); }
+// clang-format on
 
 inline NeonFloat4 firstLanes4 (NeonFloat4 a, NeonFloat4 b, NeonFloat4 c, NeonFloat4 d) noexcept
 {

@@ -9,14 +9,12 @@ juce::AudioParameterFloat* makeParameter (const ParameterInfo& info)
 {
     const auto parameterId = juce::String (info.id) + info.name;
 
-    return new juce::AudioParameterFloat (
-        juce::ParameterID { parameterId, 1 },
-        info.name,
-        juce::NormalisableRange<float> (info.minValue, info.maxValue),
-        info.defaultValue,
-        juce::AudioParameterFloatAttributes().withCategory (juce::AudioProcessorParameter::genericParameter)
-                                             .withAutomatable (true)
-                                             .withMeta (false));
+    return new juce::AudioParameterFloat (juce::ParameterID { parameterId, 1 }, info.name,
+                                          juce::NormalisableRange<float> (info.minValue, info.maxValue), info.defaultValue,
+                                          juce::AudioParameterFloatAttributes()
+                                              .withCategory (juce::AudioProcessorParameter::genericParameter)
+                                              .withAutomatable (true)
+                                              .withMeta (false));
 }
 
 // The output of channel 1 and of channel 2 from the delayed dry sum, the shelved wet sum, Mix and
@@ -66,7 +64,10 @@ HushlonAudioProcessor::~HushlonAudioProcessor()
     }
 }
 
-const juce::String HushlonAudioProcessor::getName() const { return "Hushlon"; }
+const juce::String HushlonAudioProcessor::getName() const
+{
+    return "Hushlon";
+}
 
 // JUCE's LV2 wrapper tells the host a parameter's value only when it hears of a change, so a host
 // that restores no state into a new instance shows every parameter at 0. Told of each value as it
@@ -583,7 +584,7 @@ void HushlonAudioProcessor::processSteadyChunk (const ChannelPointers& channels,
     dsp.keptChunkSums (count, chunkWet1.data(), chunkWet2.data());
 
     const auto rampsIdle = ! parameterRamps[paramTreble].isRunning() && ! parameterRamps[paramMix].isRunning()
-                        && ! parameterRamps[paramGain].isRunning();
+                           && ! parameterRamps[paramGain].isRunning();
 
     if (rampsIdle)
     {
@@ -629,8 +630,8 @@ void HushlonAudioProcessor::writeSteadyOutput (const ChannelPointers& channels, 
 }
 
 // The end of the chain for sample i: treble shelf on the wet sums, dry/wet mix and output gain.
-void HushlonAudioProcessor::writeOutput (const ChannelPointers& channels, int i, float dry1, float dry2,
-                                         float wet1, float wet2) noexcept
+void HushlonAudioProcessor::writeOutput (const ChannelPointers& channels, int i, float dry1, float dry2, float wet1,
+                                         float wet2) noexcept
 {
     updateTrebleShelf (parameterRamps[paramTreble].step());
     const auto shelf1 = trebleFilters[0].processSingleSampleRaw (wet1);
@@ -659,8 +660,7 @@ float HushlonAudioProcessor::outputGainFor (float gainDb) noexcept
 // would never recover: they are cleared before the next block.
 void HushlonAudioProcessor::recoverFromNonFiniteState (const juce::AudioBuffer<float>& buffer) noexcept
 {
-    auto finite = noiseReducer.signalStateIsFinite()
-               && trebleFilters[0].hasFiniteState() && trebleFilters[1].hasFiniteState();
+    auto finite = noiseReducer.signalStateIsFinite() && trebleFilters[0].hasFiniteState() && trebleFilters[1].hasFiniteState();
 
     for (int channel = 0; channel < juce::jmin (buffer.getNumChannels(), 2) && finite; ++channel)
         finite = FiniteSamples::allFinite (buffer.getReadPointer (channel), buffer.getNumSamples());
@@ -674,6 +674,7 @@ void HushlonAudioProcessor::recoverFromNonFiniteState (const juce::AudioBuffer<f
         filter.reset();
 }
 
+// clang-format off
 double HushlonAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool HushlonAudioProcessor::acceptsMidi() const { return false; }
 bool HushlonAudioProcessor::producesMidi() const { return false; }
@@ -691,6 +692,7 @@ void HushlonAudioProcessor::setCurrentProgram (int) {}
 // Hosts show the one program by this name; VST3 validation refuses a nameless one.
 const juce::String HushlonAudioProcessor::getProgramName (int) { return "Default"; }
 void HushlonAudioProcessor::changeProgramName (int, const juce::String&) {}
+// clang-format on
 
 ProcessorState HushlonAudioProcessor::captureState()
 {

@@ -47,8 +47,8 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     juce::int32 getAAXPluginIDForMainBusConfig (const juce::AudioChannelSet& mainInputLayout,
-                                          const juce::AudioChannelSet& mainOutputLayout,
-                                          bool idForAudioSuite) const override;
+                                                const juce::AudioChannelSet& mainOutputLayout,
+                                                bool idForAudioSuite) const override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     // Read by the editor on the message thread while the render thread writes them.

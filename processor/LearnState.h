@@ -13,4 +13,7 @@ enum LearnState : int32_t
     learnProcessing = 6
 };
 
-constexpr bool hasLearnedProfile (int32_t state) noexcept { return state >= learnApplyProfile; }
+constexpr bool hasLearnedProfile (int32_t state) noexcept
+{
+    return state >= learnApplyProfile;
+}

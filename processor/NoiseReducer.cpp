@@ -79,10 +79,7 @@ struct NonFiniteLanes
         mask = or4 (mask, equalInt4 (and4 (v, exponent), exponent));
     }
 
-    bool any() const noexcept
-    {
-        return (mask.laneBits (0) | mask.laneBits (1) | mask.laneBits (2) | mask.laneBits (3)) != 0;
-    }
+    bool any() const noexcept { return (mask.laneBits (0) | mask.laneBits (1) | mask.laneBits (2) | mask.laneBits (3)) != 0; }
 };
 
 bool sumsAreFinite (const LearnAccumulator& accumulator) noexcept

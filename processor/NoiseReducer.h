@@ -73,8 +73,8 @@ public:
     }
 
     // The four band groups for one sample of both channels' bands (see processBandGroups).
-    void processBands (const std::array<Float4, 4>& bands1, const std::array<Float4, 4>& bands2,
-                       std::array<Float4, 4>& kept1, std::array<Float4, 4>& kept2) noexcept
+    void processBands (const std::array<Float4, 4>& bands1, const std::array<Float4, 4>& bands2, std::array<Float4, 4>& kept1,
+                       std::array<Float4, 4>& kept2) noexcept
     {
         if (avxPaths)
             processBandGroupsAvx (bandGroups, detectionFilters, bands1, bands2, hpfOn, lookaheadOn, kept1, kept2);
@@ -105,9 +105,11 @@ public:
     void computeChunkGains (int numSamples) noexcept
     {
         if (avxPaths)
-            computeChunkGainsAvx (bandGroups, detectionFilters, chunkBands.data(), chunkGains.data(), chunkDecibels.data(), numSamples, hpfOn);
+            computeChunkGainsAvx (bandGroups, detectionFilters, chunkBands.data(), chunkGains.data(), chunkDecibels.data(),
+                                  numSamples, hpfOn);
         else
-            computeChunkGainsAs<VectorPack<Float4, 4>> (bandGroups, detectionFilters, chunkBands.data(), chunkGains.data(), chunkDecibels.data(), numSamples, hpfOn);
+            computeChunkGainsAs<VectorPack<Float4, 4>> (bandGroups, detectionFilters, chunkBands.data(), chunkGains.data(),
+                                                        chunkDecibels.data(), numSamples, hpfOn);
     }
 
     // The dry stage (after splitChunk): per sample, each channel's sum of its 16 bands, through
@@ -115,9 +117,10 @@ public:
     void delayedChunkDrySums (int numSamples, float* dry1, float* dry2) noexcept
     {
         const auto* frames = chunkBands.data();
-        sumChunkBands<Float4> (numSamples, false, [frames] (int i, std::size_t j, int channel)
-                               { return channel == 0 ? frames[i].channel1[j] : frames[i].channel2[j]; },
-                               dry1, dry2);
+        sumChunkBands<Float4> (
+            numSamples, false,
+            [frames] (int i, std::size_t j, int channel) { return channel == 0 ? frames[i].channel1[j] : frames[i].channel2[j]; },
+            dry1, dry2);
 
         lookaheadLines[0].process (dry1, numSamples);
         lookaheadLines[1].process (dry2, numSamples);
@@ -138,12 +141,14 @@ public:
             }
 
         const auto* gains = chunkGains.data();
-        sumChunkBands<Float4> (numSamples, true, [frames, gains] (int i, std::size_t j, int channel)
-                               {
-                                   const auto band = channel == 0 ? frames[i].channel1[j] : frames[i].channel2[j];
-                                   return -(gains[i][j] * band - band);
-                               },
-                               wet1, wet2);
+        sumChunkBands<Float4> (
+            numSamples, true,
+            [frames, gains] (int i, std::size_t j, int channel)
+            {
+                const auto band = channel == 0 ? frames[i].channel1[j] : frames[i].channel2[j];
+                return -(gains[i][j] * band - band);
+            },
+            wet1, wet2);
     }
 
     // The gain computer's settings for the parameter defaults (Threshold 0, Attack 10 ms,

@@ -6,11 +6,14 @@ const char* const lookaheadTexts[] { "OFF", "ON" };
 
 // Three texts for a two-valued range: they describe the Learn button's idle, learning and
 // processing situations.
+// clang-format off
 const char* const learnTexts[] { "Hold to create noise profile.",
                                  "Learning. Release to stop.",
                                  "Processing. Hold to clear memory and learn again." };
+// clang-format on
 } // namespace
 
+// clang-format off
 const std::array<ParameterInfo, numParameters> parameterTable {{
     { paramThreshold, 0, -1.0f, 1.0f, 0.0f, "Threshold", "%",
       "Threshold curve offset. A lower value means more reduction.", nullptr },
@@ -27,3 +30,4 @@ const std::array<ParameterInfo, numParameters> parameterTable {{
     { paramLearn, 1, 0.0f, 1.0f, 0.0f, "Learn", "", "Learn description", learnTexts },
     { paramGain, 0, -12.0f, 12.0f, 0.0f, "Gain", "dB", "Output gain level.", nullptr },
 }};
+// clang-format on

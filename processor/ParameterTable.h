@@ -41,10 +41,7 @@ struct ParameterInfo
         return normalised * (maxValue - minValue) + minValue;
     }
 
-    constexpr float normalisedDefault() const noexcept
-    {
-        return (defaultValue - minValue) / (maxValue - minValue);
-    }
+    constexpr float normalisedDefault() const noexcept { return (defaultValue - minValue) / (maxValue - minValue); }
 };
 
 extern const std::array<ParameterInfo, numParameters> parameterTable;

@@ -28,17 +28,17 @@ struct ProcessorState
 //   162  f32      normalised Gain (older blobs end before it)
 namespace ProcessorStateBlob
 {
-    constexpr std::size_t size = 166;
-    constexpr std::size_t sizeWithoutGain = 162;
+constexpr std::size_t size = 166;
+constexpr std::size_t sizeWithoutGain = 162;
 
-    // Restored profile levels are limited to this many dB either way: no level this system
-    // learns comes near it, and the threshold arithmetic stays finite.
-    constexpr float profileLimitDb = 1000.0f;
+// Restored profile levels are limited to this many dB either way: no level this system
+// learns comes near it, and the threshold arithmetic stays finite.
+constexpr float profileLimitDb = 1000.0f;
 
-    std::array<uint8_t, size> write (const ProcessorState& state) noexcept;
+std::array<uint8_t, size> write (const ProcessorState& state) noexcept;
 
-    // The state a blob holds, or nothing when the blob is not one this system wrote: shorter
-    // than 162 bytes, or holding a value that is not a finite number. A blob that ends inside
-    // the Gain field gets the Gain default. Bytes after the 166th are ignored.
-    std::optional<ProcessorState> read (const void* data, std::size_t numBytes) noexcept;
+// The state a blob holds, or nothing when the blob is not one this system wrote: shorter
+// than 162 bytes, or holding a value that is not a finite number. A blob that ends inside
+// the Gain field gets the Gain default. Bytes after the 166th are ignored.
+std::optional<ProcessorState> read (const void* data, std::size_t numBytes) noexcept;
 } // namespace ProcessorStateBlob

@@ -49,8 +49,9 @@ struct GainComputerStages
     void squaredReductions (std::array<V, N>* levels_, const std::array<V, N>* decibels_) noexcept
     {
         for (int i = 0; i < numSamples; ++i)
-            put (levels_, i, G::squaredReductionAt (at (levels_, i), at (decibels_, i), s.threshold, s.slope,
-                                                    s.kneeHalfWidth, s.kneeDivisor, s.kneeLow, s.kneeHigh));
+            put (levels_, i,
+                 G::squaredReductionAt (at (levels_, i), at (decibels_, i), s.threshold, s.slope, s.kneeHalfWidth, s.kneeDivisor,
+                                        s.kneeLow, s.kneeHigh));
     }
 
     // The smoothed squared reductions and the gains they leave, in place. The smoothing carries a
@@ -71,8 +72,8 @@ struct GainComputerStages
 // settings must not change over the frames. decibels is scratch space for numSamples entries.
 template <typename W, typename V, std::size_t N>
 void computeChunkGainsAs (std::array<BasicBandGroup<V>, N>& groups, std::array<BasicDetectionFilter<V>, N>& filters,
-                          const BasicBandFrame<V, N>* frames, std::array<V, N>* gains, std::array<V, N>* decibels,
-                          int numSamples, bool hpfOn) noexcept
+                          const BasicBandFrame<V, N>* frames, std::array<V, N>* gains, std::array<V, N>* decibels, int numSamples,
+                          bool hpfOn) noexcept
 {
     using Slice = GainComputerSlice<W, V>;
     static_assert (Slice::groupsPerSlice >= 1 && N % Slice::groupsPerSlice == 0, "the slices cover the groups");

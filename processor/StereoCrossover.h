@@ -27,7 +27,8 @@ struct ChannelSectionStep
 // One channel's 16 bands from a pair of stereo blocks: the coarse block on x in all four lanes,
 // then the fine block on lane 0 of the four coarse outputs. Fine output j lane k is band 4k + j.
 template <std::size_t channel>
-inline void splitChannelSample (StereoCrossoverBlock& coarse, StereoCrossoverBlock& fine, float x, std::array<Float4, 4>& bands) noexcept
+inline void splitChannelSample (StereoCrossoverBlock& coarse, StereoCrossoverBlock& fine, float x,
+                                std::array<Float4, 4>& bands) noexcept
 {
     const ChannelSectionStep<channel> step;
 

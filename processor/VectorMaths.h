@@ -90,7 +90,7 @@ inline V log4 (V x) noexcept
 {
     const auto invalid = lessEqual4 (x, V (0.0f));
     const auto result = logOfNormal4 (max4 (x, V::fromBits (0x00800000u))); // smallest normal float
-    return or4 (result, invalid); // all ones: a NaN for x <= 0
+    return or4 (result, invalid);                                           // all ones: a NaN for x <= 0
 }
 
 template <typename V>
@@ -154,12 +154,18 @@ inline V pow4 (V a, V b) noexcept
 // log4 (10), computed once at load. It is read by every decibel conversion and never written.
 inline const Float4 ln10Vector = log4 (Float4 (10.0f));
 
-inline const Float4& ln10Of (const Float4&) noexcept { return ln10Vector; }
+inline const Float4& ln10Of (const Float4&) noexcept
+{
+    return ln10Vector;
+}
 
 #if HUSHLON_FLOAT4_SSE2 || HUSHLON_FLOAT4_NEON
 inline const PortableFloat4 portableLn10Vector = log4 (PortableFloat4 (10.0f));
 
-inline const PortableFloat4& ln10Of (const PortableFloat4&) noexcept { return portableLn10Vector; }
+inline const PortableFloat4& ln10Of (const PortableFloat4&) noexcept
+{
+    return portableLn10Vector;
+}
 #endif
 
 // 20 log10 (x): logarithm, division by ln 10, then the factor 20. NaN for x <= 0.

@@ -42,11 +42,13 @@ struct VectorPack
         return r;
     }
 
+    // clang-format off
     friend VectorPack operator+ (const VectorPack& a, const VectorPack& b) noexcept { return zip (a, b, [] (V x, V y) { return x + y; }); }
     friend VectorPack operator- (const VectorPack& a, const VectorPack& b) noexcept { return zip (a, b, [] (V x, V y) { return x - y; }); }
     friend VectorPack operator* (const VectorPack& a, const VectorPack& b) noexcept { return zip (a, b, [] (V x, V y) { return x * y; }); }
     friend VectorPack operator/ (const VectorPack& a, const VectorPack& b) noexcept { return zip (a, b, [] (V x, V y) { return x / y; }); }
     friend VectorPack operator- (const VectorPack& a) noexcept { return map (a, [] (V x) { return -x; }); }
+    // clang-format on
 
 private:
     static std::array<V, N> filled (V x) noexcept
@@ -57,6 +59,7 @@ private:
     }
 };
 
+// clang-format off
 #define HUSHLON_PACK_UNARY(name) \
     template <typename V, std::size_t N> \
     inline VectorPack<V, N> name (const VectorPack<V, N>& a) noexcept { return VectorPack<V, N>::map (a, [] (V x) { return name (x); }); }
@@ -64,6 +67,7 @@ private:
 #define HUSHLON_PACK_BINARY(name) \
     template <typename V, std::size_t N> \
     inline VectorPack<V, N> name (const VectorPack<V, N>& a, const VectorPack<V, N>& b) noexcept { return VectorPack<V, N>::zip (a, b, [] (V x, V y) { return name (x, y); }); }
+// clang-format on
 
 HUSHLON_PACK_UNARY (sqrt4)
 HUSHLON_PACK_UNARY (abs4)
@@ -96,6 +100,7 @@ inline VectorPack<V, N> select4 (const VectorPack<V, N>& mask, const VectorPack<
     return r;
 }
 
+// clang-format off
 template <int shift, typename V, std::size_t N>
 inline VectorPack<V, N> shiftLeft4 (const VectorPack<V, N>& a) noexcept { return VectorPack<V, N>::map (a, [] (V x) { return shiftLeft4<shift> (x); }); }
 
@@ -104,15 +109,22 @@ inline VectorPack<V, N> shiftRightLogical4 (const VectorPack<V, N>& a) noexcept 
 
 template <typename V, std::size_t N>
 inline VectorPack<V, N> ln10Of (const VectorPack<V, N>&) noexcept { return VectorPack<V, N>::map (VectorPack<V, N>(), [] (V x) { return ln10Of (x); }); }
+// clang-format on
 
 //==============================================================================
 // Four-lane vector i of a wide vector type W. For W = VectorPack<V, N>, vector i is member i;
 // other wide types (AvxGainComputer.cpp) hold two vectors in one register and overload these.
 template <typename V, std::size_t N>
-inline void setVector (VectorPack<V, N>& wide, std::size_t i, V v) noexcept { wide.v[i] = v; }
+inline void setVector (VectorPack<V, N>& wide, std::size_t i, V v) noexcept
+{
+    wide.v[i] = v;
+}
 
 template <typename V, std::size_t N>
-inline V vectorOf (const VectorPack<V, N>& wide, std::size_t i) noexcept { return wide.v[i]; }
+inline V vectorOf (const VectorPack<V, N>& wide, std::size_t i) noexcept
+{
+    return wide.v[i];
+}
 
 // Consecutive four-lane vectors from memory as one wide vector, and back.
 template <typename W, typename V>

@@ -68,6 +68,7 @@ juce::AudioBuffer<float> input (int channels, unsigned seed)
 // Settings moved at fixed sample positions (at the first block that reaches each).
 void moveSettings (HushlonAudioProcessor& p, int step, double rate)
 {
+    // clang-format off
     switch (step)
     {
         case 0: setLearn (p, true); break;                 // learn the quiet start
@@ -82,6 +83,7 @@ void moveSettings (HushlonAudioProcessor& p, int step, double rate)
         case 9: setLearn (p, false); setPlain (p, paramMix, 1.0f); setPlain (p, paramGain, 6.0f); break;
         default: break;
     }
+    // clang-format on
 }
 
 constexpr int stepStarts[] { 0, 5000, 9000, 15000, 21000, 27000, 33000, 39000, 45000, 48000 };
@@ -138,9 +140,8 @@ int main()
 
                         const auto d = digestOf (rate, channels, blockSize, avx, staged);
                         std::cout << rate << " Hz, " << channels << " ch, blocks of " << std::setw (4) << blockSize
-                                  << (avx ? ", avx " : ", sse ") << (staged ? "staged   " : "perSample") << "  "
-                                  << std::hex << std::setw (16) << std::setfill ('0') << d << std::dec
-                                  << std::setfill (' ') << "\n";
+                                  << (avx ? ", avx " : ", sse ") << (staged ? "staged   " : "perSample") << "  " << std::hex
+                                  << std::setw (16) << std::setfill ('0') << d << std::dec << std::setfill (' ') << "\n";
 
                         consistent = consistent && (! haveFirst || d == first);
                         first = haveFirst ? first : d;

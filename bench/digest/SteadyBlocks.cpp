@@ -10,8 +10,8 @@
 
 namespace
 {
-__attribute__ ((noinline)) float processBlocks (HushlonAudioProcessor& processor, const std::vector<juce::AudioBuffer<float>>& inputs,
-                                                int blocks)
+__attribute__ ((noinline)) float processBlocks (HushlonAudioProcessor& processor,
+                                                const std::vector<juce::AudioBuffer<float>>& inputs, int blocks)
 {
     juce::AudioBuffer<float> buffer (2, bench::blockSize);
     juce::MidiBuffer midi;

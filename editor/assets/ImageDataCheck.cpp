@@ -153,8 +153,7 @@ bool decodesAsJpeg (const uint8_t* data, size_t size)
         if (isAcceptableSize (jpeg.output_width, jpeg.output_height))
         {
             jpeg.out_color_space = JCS_RGB;
-            auto rows = (*jpeg.mem->alloc_sarray) (reinterpret_cast<j_common_ptr> (&jpeg), JPOOL_IMAGE,
-                                                   jpeg.output_width * 3, 1);
+            auto rows = (*jpeg.mem->alloc_sarray) (reinterpret_cast<j_common_ptr> (&jpeg), JPOOL_IMAGE, jpeg.output_width * 3, 1);
             jpeg_start_decompress (&jpeg);
 
             while (jpeg.output_scanline < jpeg.output_height)

@@ -84,8 +84,7 @@ void AnimatedFilmstripComponent::paintFrame (juce::Graphics& g)
 
     if (scale == 1.0f)
     {
-        g.drawImage (*image, 0, 0, frameWidth, frameHeight,
-                     source.getX(), source.getY(), source.getWidth(), source.getHeight());
+        g.drawImage (*image, 0, 0, frameWidth, frameHeight, source.getX(), source.getY(), source.getWidth(), source.getHeight());
     }
     else
     {

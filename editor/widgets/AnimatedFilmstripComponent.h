@@ -7,10 +7,10 @@
 // What a playing filmstrip does on the next tick.
 enum class FilmstripState : int32_t
 {
-    Stopped = 0,   // nothing drawn, frames stand still
-    Playing = 1,   // frames advance, alpha follows its ramp
-    FadingIn = 2,  // frames advance, alpha rises to 1
-    FadingOut = 3  // frames advance, alpha falls to 0, then the strip stops
+    Stopped = 0,  // nothing drawn, frames stand still
+    Playing = 1,  // frames advance, alpha follows its ramp
+    FadingIn = 2, // frames advance, alpha rises to 1
+    FadingOut = 3 // frames advance, alpha falls to 0, then the strip stops
 };
 
 // Plays a filmstrip: one frame further per tick of the owner's timer, faded in and out by a linear

@@ -11,9 +11,9 @@ class HushlonKnob : public OWImageKnob
 public:
     enum BackSize
     {
-        backMedium = 0,     // 64 pixels wide and up
-        backSmall = 1,      // 48 to 63
-        backExtraSmall = 2  // below 48
+        backMedium = 0,    // 64 pixels wide and up
+        backSmall = 1,     // 48 to 63
+        backExtraSmall = 2 // below 48
     };
 
     HushlonKnob() = default;

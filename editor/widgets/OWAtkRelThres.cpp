@@ -25,9 +25,7 @@ OWAtkRelThres::Geometry OWAtkRelThres::getGeometry() const noexcept
     const auto w = static_cast<float> (getWidth());
     const auto h = static_cast<float> (getHeight());
 
-    return { 2.0f * handleRadius,
-             juce::jmax (w - 4.0f * handleRadius, 0.0f),
-             juce::jmax (h - 4.0f * handleRadius, 0.0f) };
+    return { 2.0f * handleRadius, juce::jmax (w - 4.0f * handleRadius, 0.0f), juce::jmax (h - 4.0f * handleRadius, 0.0f) };
 }
 
 juce::Point<float> OWAtkRelThres::getHandleCentre (int32_t handle)
@@ -36,6 +34,7 @@ juce::Point<float> OWAtkRelThres::getHandleCentre (int32_t handle)
     const auto m = geometry.inset;
     const auto wi = geometry.innerWidth;
 
+    // clang-format off
     switch (handle)
     {
         case attackHandle:    return { m + values[0] * 0.4f * wi, m };
@@ -43,6 +42,7 @@ juce::Point<float> OWAtkRelThres::getHandleCentre (int32_t handle)
         case thresholdHandle: return { m + wi * 0.5f, m + (1.0f - values[2]) * (geometry.innerHeight - 1.0f) };
         default:              return {};
     }
+    // clang-format on
 }
 
 int32_t OWAtkRelThres::hitTestHandle (float x, float y)
@@ -287,8 +287,7 @@ void OWAtkRelThres::paint (juce::Graphics& g)
 
     const auto thresholdDragged = activeHandle == thresholdHandle;
     g.setColour (juce::Colour (thresholdColour));
-    g.strokePath (thresholdPath, juce::PathStrokeType (thresholdDragged ? 2.1f : 2.0f,
-                                                       juce::PathStrokeType::mitered,
+    g.strokePath (thresholdPath, juce::PathStrokeType (thresholdDragged ? 2.1f : 2.0f, juce::PathStrokeType::mitered,
                                                        juce::PathStrokeType::butt));
 
     // The area under the threshold follows the envelope's curves; without a crossing there is

@@ -42,8 +42,7 @@ const juce::Image& OWBackground::getImage() const noexcept
     return dynamicImage != nullptr && resultImage != nullptr ? *resultImage : emptyImage;
 }
 
-void OWBackground::renderElements (juce::Array<juce::Component*> children, float offsetX, float offsetY,
-                                   OWDynamicImage& target)
+void OWBackground::renderElements (juce::Array<juce::Component*> children, float offsetX, float offsetY, OWDynamicImage& target)
 {
     // children is a copy: drawing must not be disturbed by a child list that changes meanwhile.
     for (auto* child : children)

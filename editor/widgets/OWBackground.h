@@ -31,8 +31,7 @@ public:
 
     // Draws the background elements among children (and, recursively, their children) whose
     // parent sits at (offsetX, offsetY) window pixels.
-    void renderElements (juce::Array<juce::Component*> children, float offsetX, float offsetY,
-                         OWDynamicImage& target);
+    void renderElements (juce::Array<juce::Component*> children, float offsetX, float offsetY, OWDynamicImage& target);
 
     Delegate* delegate = nullptr;
     uint32_t colour = 0xff7f7f7f;

@@ -3,9 +3,9 @@
 void OWBackgroundElement::setImage (const juce::Image& newImage)
 {
     image = newImage;
-    drawSize = image.isValid() ? juce::Point<float> (static_cast<float> (image.getWidth()),
-                                                     static_cast<float> (image.getHeight()))
-                               : juce::Point<float>();
+    drawSize = image.isValid()
+                   ? juce::Point<float> (static_cast<float> (image.getWidth()), static_cast<float> (image.getHeight()))
+                   : juce::Point<float>();
 }
 
 void OWBackgroundElement::setup (const juce::Image& newImage, const juce::String& newText, const OWTextStyle& style)
@@ -35,9 +35,7 @@ void OWBackgroundElement::drawText (juce::Graphics& g, juce::Rectangle<float> ar
     g.drawText (text, getTextBounds (area, origin), getJustification (textStyle.placement), true);
 }
 
-void OWBackgroundElement::drawExtras (juce::Graphics&, juce::Rectangle<float>, juce::Point<float>)
-{
-}
+void OWBackgroundElement::drawExtras (juce::Graphics&, juce::Rectangle<float>, juce::Point<float>) {}
 
 void OWBackgroundElement::renderInto (juce::Component& component, OWDynamicImage& dynamicImage, float x, float y)
 {
@@ -65,6 +63,7 @@ juce::Rectangle<float> OWBackgroundElement::getTextBounds (juce::Rectangle<float
     float x = 0.0f;
     float y = 0.0f;
 
+    // clang-format off
     switch (textStyle.placement)
     {
         case TextPlacement::above:      x = ox + aw / 2.0f - tw / 2.0f; y = oy - bh; break;
@@ -78,12 +77,14 @@ juce::Rectangle<float> OWBackgroundElement::getTextBounds (juce::Rectangle<float
         case TextPlacement::centre:     x = ox + aw / 2.0f - tw / 2.0f; y = oy + ah / 2.0f - bh / 2.0f; break;
         default: break;
     }
+    // clang-format on
 
     return { x + textStyle.textOffset.x, y + textStyle.textOffset.y, tw, bh };
 }
 
 juce::Justification OWBackgroundElement::getJustification (TextPlacement placement) noexcept
 {
+    // clang-format off
     switch (placement)
     {
         case TextPlacement::above:      return juce::Justification::centredBottom;
@@ -97,4 +98,5 @@ juce::Justification OWBackgroundElement::getJustification (TextPlacement placeme
         case TextPlacement::centre:     return juce::Justification::centred;
         default:                        return juce::Justification::centred;
     }
+    // clang-format on
 }

@@ -33,8 +33,7 @@ OWDynamicImage::~OWDynamicImage()
 void OWDynamicImage::refreshPixelView()
 {
     bitmapData.reset();
-    bitmapData = std::make_unique<juce::Image::BitmapData> (*image, 0, 0, width, height,
-                                                            juce::Image::BitmapData::readWrite);
+    bitmapData = std::make_unique<juce::Image::BitmapData> (*image, 0, 0, width, height, juce::Image::BitmapData::readWrite);
 }
 
 uint32_t* OWDynamicImage::pixelAddress (int32_t x, int32_t y) const noexcept
@@ -73,8 +72,8 @@ void OWDynamicImage::subtract (int32_t alphaAmount, int32_t colourAmount)
         for (int32_t x = 0; x < width; ++x)
         {
             const auto pixel = row[x];
-            row[x] = lower (pixel, 24, alphaAmount) | lower (pixel, 16, colourAmount)
-                     | lower (pixel, 8, colourAmount) | lower (pixel, 0, colourAmount);
+            row[x] = lower (pixel, 24, alphaAmount) | lower (pixel, 16, colourAmount) | lower (pixel, 8, colourAmount)
+                     | lower (pixel, 0, colourAmount);
         }
     }
 }

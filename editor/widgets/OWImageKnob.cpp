@@ -102,8 +102,7 @@ void OWImageKnob::paint (juce::Graphics& g)
 
     if (frontImage.isValid())
     {
-        drawRotatedImage (g, frontImage,
-                          { 0.0f, 0.0f, static_cast<float> (getWidth()), static_cast<float> (getHeight()) },
+        drawRotatedImage (g, frontImage, { 0.0f, 0.0f, static_cast<float> (getWidth()), static_cast<float> (getHeight()) },
                           angle);
         return;
     }
@@ -111,9 +110,7 @@ void OWImageKnob::paint (juce::Graphics& g)
     drawFallback (g, static_cast<float> (juce::MathConstants<double>::pi - static_cast<double> (angle)));
 }
 
-void OWImageKnob::resized()
-{
-}
+void OWImageKnob::resized() {}
 
 void OWImageKnob::setValue (float newValue)
 {

@@ -111,24 +111,22 @@ void OWLearnButton::setValue (float newValue)
 
 void OWLearnButton::update()
 {
-    if (phase == LearnPhase::Idle && getState() == FilmstripState::Stopped && ! pulse.isSmoothing()
-        && getValue() < 0.5f)
+    if (phase == LearnPhase::Idle && getState() == FilmstripState::Stopped && ! pulse.isSmoothing() && getValue() < 0.5f)
         return;
 
     AnimatedFilmstripComponent::update();
 
     const auto turned = static_cast<double> (rotation) + static_cast<double> (rotationStep);
-    rotation = static_cast<float> (turned > juce::MathConstants<double>::twoPi
-                                       ? turned - juce::MathConstants<double>::twoPi
-                                       : turned);
+    rotation = static_cast<float> (turned > juce::MathConstants<double>::twoPi ? turned - juce::MathConstants<double>::twoPi
+                                                                               : turned);
 
     if (phase == LearnPhase::Processing && getState() == FilmstripState::Stopped)
     {
         // Only the turning image moves: repaint just its square.
         const auto w = static_cast<float> (getWidth());
         const auto square = getLocalBounds().toFloat().withSizeKeepingCentre (w / 2.0f, w / 2.0f);
-        repaint (juce::roundToInt (square.getX()), juce::roundToInt (square.getY()),
-                 juce::roundToInt (square.getWidth()), juce::roundToInt (square.getHeight()));
+        repaint (juce::roundToInt (square.getX()), juce::roundToInt (square.getY()), juce::roundToInt (square.getWidth()),
+                 juce::roundToInt (square.getHeight()));
     }
     else
     {

@@ -39,9 +39,7 @@ float OWParameterComponent::getParameterValue (int32_t)
     return getValue();
 }
 
-void OWParameterComponent::update()
-{
-}
+void OWParameterComponent::update() {}
 
 bool OWParameterComponent::syncFromDelegate (bool notify)
 {

@@ -25,10 +25,10 @@ struct OWTextStyle
 {
     TextPlacement placement = TextPlacement::below;
     uint32_t textColour = 0xff020202;
-    uint32_t colour2 = 0xff020202; // carried with the style; no drawing reads it
-    uint32_t colour3 = 0xff020202; // carried with the style; no drawing reads it
-    uint32_t extraWord1 = 0;       // carried with the style; no drawing reads it
-    uint32_t extraWord2 = 0;       // carried with the style; no drawing reads it
+    uint32_t colour2 = 0xff020202;                 // carried with the style; no drawing reads it
+    uint32_t colour3 = 0xff020202;                 // carried with the style; no drawing reads it
+    uint32_t extraWord1 = 0;                       // carried with the style; no drawing reads it
+    uint32_t extraWord2 = 0;                       // carried with the style; no drawing reads it
     juce::Point<float> extraOffset { 0.0f, 3.0f }; // carried with the style; no drawing reads it
     juce::Point<float> textOffset { 0.0f, 0.0f };  // shift of the label box
     juce::Font font = juce::Font().withHeight (18.0f);

@@ -121,11 +121,13 @@ struct EditorUnderTest
         : processor (std::move (p))
     {
         editor.reset (dynamic_cast<HushlonAudioProcessorEditor*> (processor->createEditorIfNeeded()));
+        // clang-format off
         if (editor != nullptr)
             editor->showAlert = [this] (const juce::String& title, const juce::String& message)
             {
                 alerts.push_back ({ title, message });
             };
+        // clang-format on
     }
 
     ~EditorUnderTest() { closeEditor(); }
@@ -170,10 +172,7 @@ public:
         int index;
         float value;
 
-        bool operator== (const Event& other) const
-        {
-            return kind == other.kind && index == other.index && value == other.value;
-        }
+        bool operator== (const Event& other) const { return kind == other.kind && index == other.index && value == other.value; }
     };
 
     explicit HostRecorder (juce::AudioProcessor& p) : processor (&p) { processor->addListener (this); }

@@ -1,10 +1,10 @@
 #include "editor/HushlonAudioProcessorEditor.h"
 
 #include "EditorTestSupport.h"
-#include "editor/widgets/SyntheticMouse.h"
-#include "editor/widgets/WidgetSheet.h"
 #include "editor/PresetFile.h"
 #include "editor/assets/AssetArchive.h"
+#include "editor/widgets/SyntheticMouse.h"
+#include "editor/widgets/WidgetSheet.h"
 #include "processor/LearnState.h"
 #include "processor/ParameterTable.h"
 
@@ -150,6 +150,7 @@ TEST_F (EditorWithAssets, ChildrenSitWhereTheLayoutPutsThem)
         juce::Rectangle<int> bounds;
     };
 
+    // clang-format off
     const Row rows[] {
         { &p.envelopePlate(), { 16, 88, 360, 232 } },  { &p.learnPlate(), { 392, 88, 216, 232 } },
         { &p.knobPlate(), { 624, 88, 384, 232 } },     { &p.headerPlate(), { 212, 16, 684, 56 } },
@@ -161,6 +162,7 @@ TEST_F (EditorWithAssets, ChildrenSitWhereTheLayoutPutsThem)
         { &p.loadButton(), { 912, 16, 48, 32 } },      { &p.saveButton(), { 960, 16, 48, 32 } },
         { &p.infoView(), { 212, 16, 684, 56 } },
     };
+    // clang-format on
 
     // Children are stacked in the order of the table above, each visible.
     ASSERT_EQ (t.editor->getNumChildComponents(), static_cast<int> (std::size (rows)));
@@ -205,9 +207,9 @@ TEST_F (EditorWithAssets, ChildrenSitWhereTheLayoutPutsThem)
         EXPECT_EQ (font->getHeight(), height);
     }
 
-    const std::pair<HushlonKnob*, int32_t> knobs[] { { &p.smoothKnob(), 3 }, { &p.scHpfKnob(), 5 },
-                                                     { &p.trebleKnob(), 4 }, { &p.gainKnob(), 9 },
-                                                     { &p.mixKnob(), 7 } };
+    const std::pair<HushlonKnob*, int32_t> knobs[] {
+        { &p.smoothKnob(), 3 }, { &p.scHpfKnob(), 5 }, { &p.trebleKnob(), 4 }, { &p.gainKnob(), 9 }, { &p.mixKnob(), 7 }
+    };
     for (const auto& [knob, index] : knobs)
     {
         EXPECT_EQ (knob->getParameterIndex(), index);
@@ -252,8 +254,9 @@ TEST_F (EditorWithAssets, OtherSizesCentreTheContent)
     auto p = t.probe();
 
     // The origin is (size - content) / 2 truncated toward zero.
-    const std::tuple<int, int, int, int> cases[] { { 1026, 337, 1, 1 }, { 1025, 336, 0, 0 }, { 1023, 334, 0, 0 },
-                                                   { 1022, 333, -1, -1 }, { 1124, 435, 50, 50 } };
+    const std::tuple<int, int, int, int> cases[] {
+        { 1026, 337, 1, 1 }, { 1025, 336, 0, 0 }, { 1023, 334, 0, 0 }, { 1022, 333, -1, -1 }, { 1124, 435, 50, 50 }
+    };
 
     for (const auto& [w, h, x0, y0] : cases)
     {
@@ -458,8 +461,8 @@ TEST_F (EditorWithAssets, EveryPictureLoadsFromTheBuildsArchive)
         ASSERT_TRUE (picture.isValid());
         const auto fromArchive = archive.loadImage (name);
         EXPECT_EQ (picture.getBounds(), fromArchive.getBounds());
-        EXPECT_TRUE (sameImage (picture.convertedToFormat (juce::Image::ARGB),
-                                fromArchive.convertedToFormat (juce::Image::ARGB)));
+        EXPECT_TRUE (
+            sameImage (picture.convertedToFormat (juce::Image::ARGB), fromArchive.convertedToFormat (juce::Image::ARGB)));
     }
 
     auto& button = p.learnButton();
@@ -555,8 +558,7 @@ TEST_F (EditorWithAssets, UserChangesReachTheHostInsideGestures)
         mouse.press (10.0f, 8.0f);
         mouse.release (10.0f, 8.0f);
     }
-    EXPECT_EQ (host.events, (std::vector<Event> { { Kind::begin, 6, 0.0f }, { Kind::change, 6, 0.0f },
-                                                   { Kind::end, 6, 0.0f } }));
+    EXPECT_EQ (host.events, (std::vector<Event> { { Kind::begin, 6, 0.0f }, { Kind::change, 6, 0.0f }, { Kind::end, 6, 0.0f } }));
 
     // The Learn button holds its gesture from press to release.
     host.events.clear();
@@ -566,8 +568,9 @@ TEST_F (EditorWithAssets, UserChangesReachTheHostInsideGestures)
         EXPECT_EQ (t.parameter (8).getValue(), 1.0f);
         mouse.release (100.0f, 100.0f);
     }
-    EXPECT_EQ (host.events, (std::vector<Event> { { Kind::begin, 8, 0.0f }, { Kind::change, 8, 1.0f },
-                                                   { Kind::change, 8, 0.0f }, { Kind::end, 8, 0.0f } }));
+    EXPECT_EQ (host.events,
+               (std::vector<Event> {
+                   { Kind::begin, 8, 0.0f }, { Kind::change, 8, 1.0f }, { Kind::change, 8, 0.0f }, { Kind::end, 8, 0.0f } }));
 
     // The envelope control's threshold handle drives Threshold.
     host.events.clear();
@@ -597,10 +600,12 @@ TEST_F (EditorWithAssets, DoubleClicksReachTheHostAsGesturesThatDoNotOverlap)
     // As this framework delivers it (the double-click after the second release): three gestures
     // one after the other.
     SyntheticMouse (p.smoothKnob()).doubleClick (30.0f, 30.0f);
+    // clang-format off
     EXPECT_EQ (host.events, (std::vector<Event> { { Kind::begin, 3, 0.0f }, { Kind::end, 3, 0.0f },
                                                    { Kind::begin, 3, 0.0f }, { Kind::end, 3, 0.0f },
                                                    { Kind::begin, 3, 0.0f }, { Kind::change, 3, 0.0f },
                                                    { Kind::end, 3, 0.0f } }));
+    // clang-format on
     EXPECT_EQ (t.parameter (3).getValue(), 0.0f);
 
     // With the double-click before the second release the knob sends begin, end, begin, begin,
@@ -617,10 +622,12 @@ TEST_F (EditorWithAssets, DoubleClicksReachTheHostAsGesturesThatDoNotOverlap)
         p.smoothKnob().mouseDoubleClick (mouse.event (30.0f, 30.0f, {}, 2));
         mouse.release (30.0f, 30.0f, {}, 2);
     }
+    // clang-format off
     EXPECT_EQ (host.events, (std::vector<Event> { { Kind::begin, 3, 0.0f }, { Kind::end, 3, 0.0f },
                                                    { Kind::begin, 3, 0.0f }, { Kind::end, 3, 0.0f },
                                                    { Kind::begin, 3, 0.0f }, { Kind::change, 3, 0.0f },
                                                    { Kind::end, 3, 0.0f } }));
+    // clang-format on
     EXPECT_EQ (t.parameter (3).getValue(), 0.0f);
 
     // Unbalanced ends and unbound indices never reach the host.
@@ -658,9 +665,11 @@ TEST_F (EditorWithAssets, AGestureLeftOpenLosesNoLaterGesture)
 
     const auto dragged = t.parameter (7).getValue();
     EXPECT_LT (dragged, 1.0f);
+    // clang-format off
     EXPECT_EQ (host.events, (std::vector<Event> { { Kind::begin, 7, 0.0f }, { Kind::end, 7, 0.0f },
                                                    { Kind::begin, 7, 0.0f }, { Kind::change, 7, dragged },
                                                    { Kind::end, 7, 0.0f } }));
+    // clang-format on
 
     // And a later drag again.
     host.events.clear();
@@ -769,8 +778,10 @@ TEST_F (EditorWithAssets, AudioCountsAsArrivingUpTo500MsAfterTheLastBlock)
     auto p = t.probe();
     SyntheticMouse (p.learnButton()).enter (100.0f, 100.0f);
 
+    // clang-format off
     const std::pair<juce::int64, bool> cases[] { { 0, true },     { 501, false }, { 500, true },  { 5000, false },
                                                  { -1000, true }, { 501, false }, { 499, true } };
+    // clang-format on
 
     for (const auto& [age, active] : cases)
     {
@@ -989,8 +1000,8 @@ TEST_F (EditorWithAssets, AfterTheProcessorIsDestroyedNoControlReachesIt)
 
     t.closeProcessorFirst();
 
-    for (auto* knob : std::initializer_list<HushlonKnob*> { &p.smoothKnob(), &p.scHpfKnob(), &p.trebleKnob(),
-                                                            &p.gainKnob(), &p.mixKnob() })
+    for (auto* knob :
+         std::initializer_list<HushlonKnob*> { &p.smoothKnob(), &p.scHpfKnob(), &p.trebleKnob(), &p.gainKnob(), &p.mixKnob() })
     {
         SyntheticMouse mouse (*knob);
         mouse.enter (20.0f, 20.0f);

@@ -52,6 +52,7 @@ TEST (InfoTexts, ValueTextsAcrossTheRanges)
         const char* valueText;
     };
 
+    // clang-format off
     const Row rows[] {
         { paramThreshold, 0.25f, "-50%" }, { paramThreshold, 0.0f, "-100%" },
         { paramSmooth, 0.125f, "12%" },    { paramSmooth, 0.375f, "38%" }, // halves go to even
@@ -62,6 +63,7 @@ TEST (InfoTexts, ValueTextsAcrossTheRanges)
         { paramTreble, 0.0f, "0.0dB" },    { paramTreble, 1.0f, "6.0dB" },
         { paramHpf, 1.0f, "200Hz" },       { paramMix, 0.5f, "50%" },
     };
+    // clang-format on
 
     for (const auto& row : rows)
     {

@@ -63,10 +63,7 @@ struct InfoViewTest : public ::testing::Test
     }
 
     // A parameter as the editor shows it: title 36 pixels wide, value 24, widest value 48.
-    void showParameter (float bar = 0.5f, int32_t index = 7)
-    {
-        panel.setInfo ("Ab:", "xy", "Some words", "0000", bar, index);
-    }
+    void showParameter (float bar = 0.5f, int32_t index = 7) { panel.setInfo ("Ab:", "xy", "Some words", "0000", bar, index); }
 
     void ticks (int count)
     {

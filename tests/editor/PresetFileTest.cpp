@@ -196,10 +196,10 @@ TEST_F (PresetFileTest, LoadingRejectsEveryMalformedFile)
 
     const auto inf = std::numeric_limits<float>::infinity();
     const auto nan = std::numeric_limits<float>::quiet_NaN();
-    for (const auto& [offset, value] : { std::pair<size_t, float> { 16 + 1, nan },   // first profile level
-                                         { 16 + 65, inf },                           // a crossover frequency
-                                         { 16 + 157, -inf },                         // the Learn value
-                                         { 16 + 162, nan } })                        // Gain
+    for (const auto& [offset, value] : { std::pair<size_t, float> { 16 + 1, nan }, // first profile level
+                                         { 16 + 65, inf },                         // a crossover frequency
+                                         { 16 + 157, -inf },                       // the Learn value
+                                         { 16 + 162, nan } })                      // Gain
     {
         auto nonFinite = valid;
         putFloat (nonFinite, offset, value);
@@ -246,26 +246,27 @@ TEST_F (PresetFileTest, LoadingRefusesANamedPipeWithoutWaiting)
 
     std::atomic<bool> done { false };
     std::atomic<bool> watchdogStepped { false };
-    std::thread watchdog ([&]
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (2);
-        while (! done.load())
+    std::thread watchdog (
+        [&]
         {
-            if (std::chrono::steady_clock::now() < deadline)
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (2);
+            while (! done.load())
             {
-                std::this_thread::sleep_for (std::chrono::milliseconds (5));
-                continue;
-            }
+                if (std::chrono::steady_clock::now() < deadline)
+                {
+                    std::this_thread::sleep_for (std::chrono::milliseconds (5));
+                    continue;
+                }
 
-            const auto writer = ::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0)
-            {
-                watchdogStepped = true;
-                ::close (writer);
+                const auto writer = ::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0)
+                {
+                    watchdogStepped = true;
+                    ::close (writer);
+                }
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
             }
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
-        }
-    });
+        });
 
     juce::MemoryBlock blob ("untouched", 9);
     const auto loaded = PresetFile::read (pipe, blob);

@@ -42,7 +42,10 @@ thread_local int64_t releases = 0;
 
 namespace allocation_counter
 {
-bool available() noexcept { return HUSHLON_COUNT_ALLOCATIONS != 0; }
+bool available() noexcept
+{
+    return HUSHLON_COUNT_ALLOCATIONS != 0;
+}
 
 void start() noexcept
 {
@@ -57,7 +60,10 @@ int64_t stop() noexcept
     return allocations;
 }
 
-int64_t frees() noexcept { return releases; }
+int64_t frees() noexcept
+{
+    return releases;
+}
 } // namespace allocation_counter
 
 #if HUSHLON_COUNT_ALLOCATIONS

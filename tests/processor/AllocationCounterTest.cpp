@@ -63,6 +63,7 @@ TEST (AllocationCounter, SeesEveryWayToTheHeap)
 
     void* kept = nullptr;
 
+    // clang-format off
     const Case cases[] {
         { "malloc", [&] { kept = callMalloc (24); }, { 1, 0 } },
         { "free", [&] { callFree (kept); }, { 0, 1 } },
@@ -90,6 +91,7 @@ TEST (AllocationCounter, SeesEveryWayToTheHeap)
         { "juce::String", [] { juce::String text ("a text that JUCE keeps on the heap"); escaped = text.toRawUTF8(); }, { 1, 1 } },
         { "arithmetic", [] { volatile float x = 1.0f; x = x * 2.0f; }, { 0, 0 } },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -107,14 +109,15 @@ TEST (AllocationCounter, CountsOnlyTheCallingThread)
         GTEST_SKIP() << "allocations are not counted under AddressSanitizer or ThreadSanitizer";
 
     std::atomic<int> stage { 0 };
-    std::thread other ([&]
-    {
-        while (stage.load() != 1)
-            std::this_thread::yield();
+    std::thread other (
+        [&]
+        {
+            while (stage.load() != 1)
+                std::this_thread::yield();
 
-        callFree (callMalloc (100));
-        stage.store (2);
-    });
+            callFree (callMalloc (100));
+            stage.store (2);
+        });
 
     allocation_counter::start();
     stage.store (1);

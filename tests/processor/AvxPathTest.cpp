@@ -30,7 +30,8 @@ namespace
 {
     for (int i = 0; i < 4; ++i)
         if (! float4test::sameFloat (a.lane (i), b.lane (i)))
-            return ::testing::AssertionFailure() << "lane " << i << ": 0x" << std::hex << a.laneBits (i) << " vs 0x" << b.laneBits (i);
+            return ::testing::AssertionFailure()
+                   << "lane " << i << ": 0x" << std::hex << a.laneBits (i) << " vs 0x" << b.laneBits (i);
 
     return ::testing::AssertionSuccess();
 }
@@ -108,7 +109,14 @@ protected:
 // The maths that the eight-lane paths evaluate, on eight lanes (compiled for AVX, with everything
 // it calls inlined as in the AVX paths; called only where the CPU has AVX): exp4, floorOfSmall4
 // (its own instruction there), logOfNormal4 and the decibel conversions.
-enum class Maths { exp, floor, log, decibels, fromDecibels };
+enum class Maths
+{
+    exp,
+    floor,
+    log,
+    decibels,
+    fromDecibels
+};
 
 __attribute__ ((target ("avx"), flatten)) void eightLanes (Maths maths, const float* in, float* out)
 {
@@ -117,11 +125,13 @@ __attribute__ ((target ("avx"), flatten)) void eightLanes (Maths maths, const fl
 
     switch (maths)
     {
+        // clang-format off
         case Maths::exp: y = exp4 (x); break;
         case Maths::floor: y = floorOfSmall4 (x); break;
         case Maths::log: y = logOfNormal4 (x); break;
         case Maths::decibels: y = decibelsOfNormal4 (x); break;
         case Maths::fromDecibels: y = fromDecibels4 (x); break;
+            // clang-format on
     }
 
     y.store (out);
@@ -131,11 +141,13 @@ Float4 fourLanes (Maths maths, Float4 x)
 {
     switch (maths)
     {
+        // clang-format off
         case Maths::exp: return exp4 (x);
         case Maths::floor: return floorOfSmall4 (x);
         case Maths::log: return logOfNormal4 (x);
         case Maths::decibels: return decibelsOfNormal4 (x);
         case Maths::fromDecibels: return fromDecibels4 (x);
+            // clang-format on
     }
 
     return x;
@@ -165,10 +177,15 @@ TEST_F (AvxPath, MathsGiveTheBitsOfTheFourLaneMaths)
     for (const auto x : arguments)
         floorArguments.push_back (std::fmax (std::fmin (x, 88.3762626647949f), -88.3762626647949f) * 1.44269504f + 0.5f);
 
-    struct Case { Maths maths; const std::vector<float>* inputs; };
+    struct Case
+    {
+        Maths maths;
+        const std::vector<float>* inputs;
+    };
 
-    for (const auto& c : { Case { Maths::exp, &arguments }, Case { Maths::floor, &floorArguments }, Case { Maths::log, &positive },
-                           Case { Maths::decibels, &positive }, Case { Maths::fromDecibels, &arguments } })
+    for (const auto& c :
+         { Case { Maths::exp, &arguments }, Case { Maths::floor, &floorArguments }, Case { Maths::log, &positive },
+           Case { Maths::decibels, &positive }, Case { Maths::fromDecibels, &arguments } })
     {
         const auto& inputs = *c.inputs;
         SCOPED_TRACE (static_cast<int> (c.maths));
@@ -302,6 +319,7 @@ TEST_F (AvxPath, StereoChunkSplitGivesTheBandsAndStateOfTheFourLanePath)
         void (*apply) (Blocks&);
     };
 
+    // clang-format off
     const Poke pokes[] {
         { "nothing", [] (Blocks&) {} },
         { "coarse lanes unlike in w2", [] (Blocks& b) { b[0].nodes[5].sections[3].w2.v[1] = Float4 (0.25f, -0.5f, 0.125f, 1.0f); } },
@@ -311,6 +329,7 @@ TEST_F (AvxPath, StereoChunkSplitGivesTheBandsAndStateOfTheFourLanePath)
         { "the nodes that split N6 unlike in w2", [] (Blocks& b) { b[1].nodes[8].sections[2].w2.v[1].setLane (3, 0.125f); } },
         { "the nodes that split N3 unlike in c2", [] (Blocks& b) { b[1].nodes[4].sections[0].c2.v[0].setLane (1, -0.5f); } },
     };
+    // clang-format on
 
     for (const auto rate : { 44100.0f, 48000.0f, 192000.0f })
     {
@@ -369,7 +388,8 @@ TEST_F (AvxPath, StereoChunkSplitGivesTheBandsAndStateOfTheFourLanePath)
                 for (int i = 0; i < count; ++i, ++n)
                 {
                     std::array<Float4, 4> bands1, bands2;
-                    splitStereoSample (coarse4, fine4, in1[static_cast<size_t> (i)], in2[static_cast<size_t> (i)], bands1, bands2);
+                    splitStereoSample (coarse4, fine4, in1[static_cast<size_t> (i)], in2[static_cast<size_t> (i)], bands1,
+                                       bands2);
 
                     const auto& frame = frames[static_cast<size_t> (i)];
                     ASSERT_TRUE (sameBits (frame.channel1, bands1) && sameBits (frame.channel2, bands2)) << n;

@@ -35,7 +35,13 @@ void frame (BandGroup& group, Float4 p, Float4 q, bool lookahead = false)
 TEST (BandGroup, GainReductionBranchesAtTheKneeEdges)
 {
     // A level of exactly 1 is exactly 0 dB, so the threshold places 0 dB where each case needs it.
-    struct Case { float threshold; float kneeDivisor; float expectedY; const char* what; };
+    struct Case
+    {
+        float threshold;
+        float kneeDivisor;
+        float expectedY;
+        const char* what;
+    };
     const auto s = -0.33333334f;
     const Case cases[] {
         { -10.0f, 16.0f, 10.0f * s, "above the knee: linear" },
@@ -286,8 +292,10 @@ TEST (BandGroup, NativeBodyGivesThePortableBits)
 
             Float4 nativeP, nativeQ;
             PortableFloat4 portableP, portableQ;
-            native.processFrame (float4test::fromArray<Float4> (p), float4test::fromArray<Float4> (q), nativeFilter, hpf, lookahead, nativeP, nativeQ);
-            portable.processFrame (float4test::fromArray<PortableFloat4> (p), float4test::fromArray<PortableFloat4> (q), portableFilter, hpf, lookahead, portableP, portableQ);
+            native.processFrame (float4test::fromArray<Float4> (p), float4test::fromArray<Float4> (q), nativeFilter, hpf,
+                                 lookahead, nativeP, nativeQ);
+            portable.processFrame (float4test::fromArray<PortableFloat4> (p), float4test::fromArray<PortableFloat4> (q),
+                                   portableFilter, hpf, lookahead, portableP, portableQ);
 
             ASSERT_TRUE (sameLanes (nativeP, portableP)) << n;
             ASSERT_TRUE (sameLanes (nativeQ, portableQ)) << n;

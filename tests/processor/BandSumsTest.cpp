@@ -12,7 +12,10 @@
 
 namespace
 {
-float laneSum (const float* v) { return (v[0] + v[1]) + (v[2] + v[3]); }
+float laneSum (const float* v)
+{
+    return (v[0] + v[1]) + (v[2] + v[3]);
+}
 
 // Values whose sums depend on the order of the additions, signed zeros among them.
 float awkward (std::mt19937& rng)
@@ -44,12 +47,14 @@ void expectOneSampleOrder (bool fromZero)
                 group.fill (-0.0f);
 
         std::vector<float> sums1 (128), sums2 (128);
-        sumChunkBands<V> (count, fromZero, [&bands] (int i, std::size_t j, int c)
-                          {
-                              const auto& g = bands[static_cast<size_t> (i)][static_cast<size_t> (c)][j];
-                              return V (g[0], g[1], g[2], g[3]);
-                          },
-                          sums1.data(), sums2.data());
+        sumChunkBands<V> (
+            count, fromZero,
+            [&bands] (int i, std::size_t j, int c)
+            {
+                const auto& g = bands[static_cast<size_t> (i)][static_cast<size_t> (c)][j];
+                return V (g[0], g[1], g[2], g[3]);
+            },
+            sums1.data(), sums2.data());
 
         for (size_t i = 0; i < static_cast<size_t> (count); ++i)
             for (size_t c = 0; c < 2; ++c)

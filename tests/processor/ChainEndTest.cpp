@@ -169,6 +169,7 @@ TEST (ChainEnd, TrebleMixAndGainFollowTheirRampsToTheBit)
     auto& processor = wideOpen.processor;
     ASSERT_TRUE (wideOpen.run (512, 2));
 
+    // clang-format off
     struct Move { ParameterIndex index; float plain; int blockLength; };
     const Move moves[] {
         { paramTreble, 6.0f, 300 },   // a ramp that ends inside the block
@@ -180,12 +181,14 @@ TEST (ChainEnd, TrebleMixAndGainFollowTheirRampsToTheBit)
         { paramGain, 11.0f, 50 },
         { paramTreble, 4.0f, 1000 },
     };
+    // clang-format on
 
     unsigned seed = 3;
     for (const auto& move : moves)
     {
         setPlain (processor, move.index, move.plain);
-        EXPECT_TRUE (wideOpen.run (move.blockLength, seed++)) << parameterTable[static_cast<size_t> (move.index)].name << " to " << move.plain;
+        EXPECT_TRUE (wideOpen.run (move.blockLength, seed++))
+            << parameterTable[static_cast<size_t> (move.index)].name << " to " << move.plain;
     }
 }
 
@@ -203,10 +206,12 @@ TEST (ChainEnd, TheShelfLiftsTheTopByTheTrebleSetting)
         for (int n = 0; n < 4096; ++n)
             impulseResponse.push_back (shelf.processSingleSampleRaw (n == 0 ? 1.0f : 0.0f));
 
+        // clang-format off
         const auto decibelsAt = [&] (double frequency)
         {
             return 20.0 * std::log10 (std::abs (float4test::responseAt (impulseResponse, frequency, 44100.0)));
         };
+        // clang-format on
 
         EXPECT_NEAR (decibelsAt (50.0), 0.0, 0.01) << treble;
         EXPECT_NEAR (decibelsAt (3500.0), treble / 2.0f, 0.01) << treble;

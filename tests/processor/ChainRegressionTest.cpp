@@ -71,12 +71,14 @@ struct Move
     float normalised;
 };
 
+// clang-format off
 const Move moves[] {
     { 1, paramThreshold, 0.3f },  { 1, paramSmooth, 0.6f },    { 3, paramTreble, 0.8f },  { 4, paramAttack, 0.004f },
     { 4, paramRelease, 0.35f },   { 6, paramHpf, 0.6f },       { 7, paramMix, 0.75f },    { 7, paramGain, 0.62f },
     { 8, paramThreshold, 0.45f }, { 10, paramLookahead, 0.0f }, { 12, paramHpf, 0.0f },   { 13, paramLookahead, 1.0f },
     { 14, paramSmooth, 0.1f },    { 15, paramTreble, 0.0f },   { 16, paramMix, 1.0f },
 };
+// clang-format on
 
 // Block sizes of the processing part, odd ones included so that chunks and ramps end anywhere.
 const int blockSizes[] { 512, 37, 1, 300, 128, 1024, 211, 64, 700, 5, 999, 256, 480, 333, 1200, 77, 900, 1019 };

@@ -9,9 +9,9 @@
 #include "tests/processor/CrossoverTestSupport.h"
 #include "tests/processor/Float4TestSupport.h"
 
+using crossover_test::splitSample;
 using float4test::responseAt;
 using float4test::sameLanes;
-using crossover_test::splitSample;
 
 namespace
 {
@@ -37,7 +37,10 @@ struct ChannelSplit
 };
 
 // Band b is fine output b % 4, lane b / 4.
-float band (const std::array<Float4, 4>& bands, int b) { return bands[static_cast<size_t> (b % 4)].lane (b / 4); }
+float band (const std::array<Float4, 4>& bands, int b)
+{
+    return bands[static_cast<size_t> (b % 4)].lane (b / 4);
+}
 
 TEST (CrossoverBlock, SplitFeedsLaneZeroOfTheCoarseOutputsToTheFineBlock)
 {
@@ -53,7 +56,8 @@ TEST (CrossoverBlock, SplitFeedsLaneZeroOfTheCoarseOutputsToTheFineBlock)
         coarse.processSample (Float4 (x), o1, o2, o3, o4);
         fine.processSample (Float4 (o1.lane (0), o2.lane (0), o3.lane (0), o4.lane (0)), b1, b2, b3, b4);
 
-        ASSERT_TRUE (sameLanes (bands[0], b1) && sameLanes (bands[1], b2) && sameLanes (bands[2], b3) && sameLanes (bands[3], b4)) << n;
+        ASSERT_TRUE (sameLanes (bands[0], b1) && sameLanes (bands[1], b2) && sameLanes (bands[2], b3) && sameLanes (bands[3], b4))
+            << n;
     }
 }
 
@@ -279,7 +283,8 @@ TEST (CrossoverBlock, NativeBodyGivesThePortableBits)
             {
                 const auto& a = native.fine.nodes[n].sections[s];
                 const auto& b = portable.fine.nodes[n].sections[s];
-                ASSERT_TRUE (sameLanes (a.c1, b.c1) && sameLanes (a.c2, b.c2) && sameLanes (a.gain, b.gain) && sameLanes (a.b1, b.b1))
+                ASSERT_TRUE (sameLanes (a.c1, b.c1) && sameLanes (a.c2, b.c2) && sameLanes (a.gain, b.gain)
+                             && sameLanes (a.b1, b.b1))
                     << "node " << n << " section " << s << " at " << rate;
             }
 

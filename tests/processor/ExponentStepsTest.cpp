@@ -23,9 +23,11 @@ namespace
 // log4, with random mantissas and the edges.
 std::vector<float> expInputs()
 {
+    // clang-format off
     std::vector<float> inputs { 0.0f, -0.0f, 88.3762626647949f, -88.3762626647949f, 88.38f, -88.38f, 1.0e30f,
                                 -1.0e30f, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                                 std::numeric_limits<float>::quiet_NaN(), 1.0e-40f, -87.33655f, -87.6f, -87.7f };
+    // clang-format on
     std::mt19937 rng (3);
     std::uniform_real_distribution<float> jitter (-0.5f, 0.5f);
 
@@ -42,9 +44,11 @@ std::vector<float> expInputs()
 
 std::vector<float> logInputs()
 {
+    // clang-format off
     std::vector<float> inputs { 0.0f, -0.0f, -1.0f, -1.0e-30f, std::numeric_limits<float>::infinity(),
                                 -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
                                 std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(), 1.0e-40f };
+    // clang-format on
     std::mt19937 rng (4);
     std::uniform_int_distribution<uint32_t> mantissa (0u, 0x7FFFFFu);
 
@@ -69,8 +73,8 @@ void expectReference (const std::vector<float>& inputs, Function function, Refer
         {
             const auto x = inputs[i + static_cast<size_t> (lane)];
             ASSERT_TRUE (float4test::sameFloat (out.lane (lane), reference (x)))
-                << "input " << x << " (0x" << std::hex << bitsOf (x) << "): 0x" << bitsOf (out.lane (lane))
-                << " instead of 0x" << bitsOf (reference (x));
+                << "input " << x << " (0x" << std::hex << bitsOf (x) << "): 0x" << bitsOf (out.lane (lane)) << " instead of 0x"
+                << bitsOf (reference (x));
         }
     }
 }
@@ -78,8 +82,10 @@ void expectReference (const std::vector<float>& inputs, Function function, Refer
 template <typename V>
 void expectBothFunctions()
 {
+    // clang-format off
     expectReference<V> (expInputs(), [] (V x) { return exp4 (x); }, processor_test::scalarExp);
     expectReference<V> (logInputs(), [] (V x) { return log4 (x); }, processor_test::scalarLog);
+    // clang-format on
 }
 
 // The gain computer takes the decibels of levels it has raised to the smallest normal float, and

@@ -25,8 +25,8 @@ template <typename A, typename B>
 {
     for (int i = 0; i < 4; ++i)
         if (! sameFloat (a.lane (i), b.lane (i)))
-            return ::testing::AssertionFailure() << "lane " << i << ": " << a.lane (i) << " (0x" << std::hex
-                                                 << a.laneBits (i) << ") vs " << b.lane (i) << " (0x" << b.laneBits (i) << ")";
+            return ::testing::AssertionFailure() << "lane " << i << ": " << a.lane (i) << " (0x" << std::hex << a.laneBits (i)
+                                                 << ") vs " << b.lane (i) << " (0x" << b.laneBits (i) << ")";
 
     return ::testing::AssertionSuccess();
 }

@@ -32,7 +32,13 @@ std::vector<float> parameterValues (HushlonAudioProcessor& processor)
 }
 
 // The learn states a host can find the processor in, reached as a user would reach them.
-enum class Situation { noProfile, learning, processing, processingWithoutLookahead };
+enum class Situation
+{
+    noProfile,
+    learning,
+    processing,
+    processingWithoutLookahead
+};
 
 // Noise with the same samples in every channel.
 juce::AudioBuffer<float> alikeNoise (int channels, int samples, unsigned seed, float amplitude = 0.5f)
@@ -260,18 +266,19 @@ TEST (HostContract, ParametersChangedFromAnotherThreadWhileAudioRuns)
     std::atomic<bool> stop { false };
     std::atomic<int> changes { 0 };
 
-    std::thread automation ([&]
-    {
-        std::mt19937 rng (9);
-        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-        std::uniform_int_distribution<int> which (0, numParameters - 1);
-
-        while (! stop.load())
+    std::thread automation (
+        [&]
         {
-            processor.getParameters()[which (rng)]->setValueNotifyingHost (unit (rng));
-            ++changes;
-        }
-    });
+            std::mt19937 rng (9);
+            std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+            std::uniform_int_distribution<int> which (0, numParameters - 1);
+
+            while (! stop.load())
+            {
+                processor.getParameters()[which (rng)]->setValueNotifyingHost (unit (rng));
+                ++changes;
+            }
+        });
 
     // Whatever the automation does between and during blocks: the output stays finite and within
     // what the largest Treble and Gain can make of the input, and the reported latency is the
@@ -286,7 +293,8 @@ TEST (HostContract, ParametersChangedFromAnotherThreadWhileAudioRuns)
         process (processor, block);
         allOutputSound = allOutputSound && allFinite (block) && block.getMagnitude (0, 256) < 16.0f;
         latencyFollowsTheDelay = latencyFollowsTheDelay
-                                 && processor.getLatencySamples() == probe (processor).noiseReducer().lookaheadLines[0].getDelay();
+                                 && processor.getLatencySamples()
+                                        == probe (processor).noiseReducer().lookaheadLines[0].getDelay();
     }
 
     stop = true;

@@ -40,8 +40,8 @@ TEST (HushlonAudioProcessor, StartsWithoutProfileAndWithDefaults)
     EXPECT_EQ (processor.getParameters().size(), 10);
     EXPECT_EQ (processor.learnState.load(), learnNoProfile);
     EXPECT_FALSE (processor.hostIsPlaying.load());
-    EXPECT_NEAR (static_cast<double> (processor.lastProcessTimeMs.load()),
-                 static_cast<double> (juce::Time::currentTimeMillis()), 5000.0);
+    EXPECT_NEAR (static_cast<double> (processor.lastProcessTimeMs.load()), static_cast<double> (juce::Time::currentTimeMillis()),
+                 5000.0);
 
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_FALSE (processor.acceptsMidi());
@@ -84,6 +84,7 @@ TEST (HushlonAudioProcessor, SupportsMatchingMonoAndStereoLayoutsOnly)
     const auto stereo = juce::AudioChannelSet::stereo();
     const auto surround = juce::AudioChannelSet::create5point1();
 
+    // clang-format off
     struct Case { juce::AudioChannelSet in, out; bool supported; };
     const Case cases[] {
         { mono, mono, true },
@@ -93,6 +94,7 @@ TEST (HushlonAudioProcessor, SupportsMatchingMonoAndStereoLayoutsOnly)
         { surround, surround, false },
         { juce::AudioChannelSet::disabled(), stereo, false },
     };
+    // clang-format on
 
     for (const auto& c : cases)
         EXPECT_EQ (processor.checkBusesLayoutSupported (layoutOf (c.in, c.out)), c.supported)
@@ -124,6 +126,7 @@ TEST (HushlonAudioProcessor, ProcessingFreesNothing)
     processor.setRateAndBufferSizeDetails (48000.0, 256);
     processor.prepareToPlay (48000.0, 256);
 
+    // clang-format off
     const std::pair<const char*, std::function<void()>> steps[] {
         { "no profile", [] {} },
         { "learn pressed", [&] { setNormalised (processor, paramLearn, 1.0f); } },
@@ -137,6 +140,7 @@ TEST (HushlonAudioProcessor, ProcessingFreesNothing)
           } },
         { "rate change", [&] { processor.setRateAndBufferSizeDetails (96000.0, 256); } },
     };
+    // clang-format on
 
     juce::MidiBuffer midi;
     unsigned seed = 0;
@@ -173,32 +177,34 @@ TEST (HushlonAudioProcessor, HostThreadsAroundTheRenderThread)
     std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 };
 
-    std::thread render ([&]
-    {
-        juce::MidiBuffer midi;
-        auto block = noiseBuffer (2, 256, 2);
-
-        while (! stop.load())
+    std::thread render (
+        [&]
         {
-            const juce::ScopedLock lock (processor.getCallbackLock());
-            processor.processBlock (block, midi);
-            ++blocks;
-        }
-    });
+            juce::MidiBuffer midi;
+            auto block = noiseBuffer (2, 256, 2);
 
-    std::thread automation ([&]
-    {
-        std::mt19937 rng (3);
-        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+            while (! stop.load())
+            {
+                const juce::ScopedLock lock (processor.getCallbackLock());
+                processor.processBlock (block, midi);
+                ++blocks;
+            }
+        });
 
-        for (int step = 0; ! stop.load(); ++step)
+    std::thread automation (
+        [&]
         {
-            setNormalised (processor, paramLookahead, step % 2 == 0 ? 0.0f : 1.0f);
-            setNormalised (processor, paramThreshold, unit (rng));
-            setNormalised (processor, paramLearn, step % 7 == 0 ? 1.0f : 0.0f);
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
-    });
+            std::mt19937 rng (3);
+            std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+
+            for (int step = 0; ! stop.load(); ++step)
+            {
+                setNormalised (processor, paramLookahead, step % 2 == 0 ? 0.0f : 1.0f);
+                setNormalised (processor, paramThreshold, unit (rng));
+                setNormalised (processor, paramLearn, step % 7 == 0 ? 1.0f : 0.0f);
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+        });
 
     std::set<int> latencies;
     int restores = 0;
@@ -240,7 +246,11 @@ TEST (HushlonAudioProcessor, PreparedAsAnLv2ItTellsTheWrapperEveryCurrentValue)
 {
     struct Heard final : juce::AudioProcessorListener
     {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { values[index] = value; ++changes; }
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            values[index] = value;
+            ++changes;
+        }
         void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++gestures; }
         void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++gestures; }
         void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}

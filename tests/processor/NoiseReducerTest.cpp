@@ -10,8 +10,8 @@
 #include "tests/processor/Float4TestSupport.h"
 #include "tests/processor/ProcessorProbe.h"
 
-using float4test::sameLanes;
 using crossover_test::crossoverBlockOf;
+using float4test::sameLanes;
 
 namespace
 {
@@ -46,9 +46,11 @@ TEST (NoiseReducer, ConstructionGivesTheDefaultSettingsAt44100)
         EXPECT_TRUE (sameLanes (g.kneeHigh, Float4 (4.0f)));
         EXPECT_EQ (g.attackSeconds.lane (1), 0.0045516612f);
         EXPECT_EQ (g.releaseSeconds.lane (2), 0.045516614f);
-        EXPECT_TRUE (sameLanes (g.attackCoef, Float4 (1.0f) - exp4 (Float4 (-1.0f) / (Float4 (44100.0f) * Float4 (0.0045516612f)))));
+        EXPECT_TRUE (
+            sameLanes (g.attackCoef, Float4 (1.0f) - exp4 (Float4 (-1.0f) / (Float4 (44100.0f) * Float4 (0.0045516612f)))));
         EXPECT_NEAR (g.attackCoef.lane (0), 0.0049695f, 1.0e-7f);
-        EXPECT_TRUE (sameLanes (g.releaseCoef, Float4 (1.0f) - exp4 (Float4 (-1.0f) / (Float4 (44100.0f) * Float4 (0.045516614f)))));
+        EXPECT_TRUE (
+            sameLanes (g.releaseCoef, Float4 (1.0f) - exp4 (Float4 (-1.0f) / (Float4 (44100.0f) * Float4 (0.045516614f)))));
         EXPECT_EQ (g.getWindowSamples(), 882);
         EXPECT_EQ (g.windowSeconds, 0.02f);
 
@@ -71,11 +73,13 @@ TEST (NoiseReducer, RatioOfSmoothHalfGivesItsSlope)
 
 TEST (NoiseReducer, SampleRateSetsOneLookaheadLengthEverywhere)
 {
+    // clang-format off
     struct Case { double rate; int samples; };
     const Case cases[] { { 44100.0, 882 }, { 44100.9, 882 }, { 48000.0, 960 }, { 96000.0, 1920 }, { 192000.0, 3840 },
                          { 819200.0, 16384 }, { 5.0e6, 16384 }, { 1.0e300, 16384 },
                          { std::numeric_limits<double>::infinity(), 16384 }, { 22050.0, 441 }, { 0.0, 0 },
                          { -48000.0, 0 }, { std::numeric_limits<double>::quiet_NaN(), 0 } };
+    // clang-format on
 
     const auto reducer = std::make_unique<NoiseReducer>();
 
@@ -193,8 +197,12 @@ TEST (HushlonAudioProcessorDsp, DesignedAt44100AndRedesignedByPrepareToPlay)
     for (size_t b = 0; b < 4; ++b)
     {
         const auto& expected = b % 2 == 0 ? coarse : fine;
-        EXPECT_TRUE (sameLanes (crossoverBlockOf (dsp, static_cast<int> (b)).nodes[5].sections[2].c1, expected.nodes[5].sections[2].c1)) << b;
-        EXPECT_TRUE (sameLanes (crossoverBlockOf (dsp, static_cast<int> (b)).nodes[7].sections[1].gain, expected.nodes[7].sections[1].gain)) << b;
+        EXPECT_TRUE (
+            sameLanes (crossoverBlockOf (dsp, static_cast<int> (b)).nodes[5].sections[2].c1, expected.nodes[5].sections[2].c1))
+            << b;
+        EXPECT_TRUE (sameLanes (crossoverBlockOf (dsp, static_cast<int> (b)).nodes[7].sections[1].gain,
+                                expected.nodes[7].sections[1].gain))
+            << b;
     }
 
     // Below 44100 Hz (and not a number) counts as 44100: nothing changes.
@@ -216,7 +224,9 @@ TEST (HushlonAudioProcessorDsp, DesignedAt44100AndRedesignedByPrepareToPlay)
     for (size_t b = 0; b < 4; ++b)
     {
         const auto& expected = b % 2 == 0 ? coarse96 : fine96;
-        EXPECT_TRUE (sameLanes (crossoverBlockOf (dsp, static_cast<int> (b)).nodes[3].sections[3].c2, expected.nodes[3].sections[3].c2)) << b;
+        EXPECT_TRUE (
+            sameLanes (crossoverBlockOf (dsp, static_cast<int> (b)).nodes[3].sections[3].c2, expected.nodes[3].sections[3].c2))
+            << b;
     }
 }
 } // namespace

@@ -108,8 +108,8 @@ void expectPinned (const char* name, const std::vector<float>& inputs, Vector&& 
                 if (result.laneBits (k) != expected)
                 {
                     ++failures;
-                    ADD_FAILURE() << name << " (" << lanes[k] << ") = 0x" << std::hex << result.laneBits (k)
-                                  << ", expected 0x" << expected;
+                    ADD_FAILURE() << name << " (" << lanes[k] << ") = 0x" << std::hex << result.laneBits (k) << ", expected 0x"
+                                  << expected;
                 }
             }
         }
@@ -117,6 +117,7 @@ void expectPinned (const char* name, const std::vector<float>& inputs, Vector&& 
 
 TEST (PinnedNumbers, ExpLogSineCosineAndTangent)
 {
+    // clang-format off
     expectPinned ("exp4", expInputs(), [] (Float4 v) { return exp4 (v); }, scalarExp);
     expectPinned ("log4", logInputs(), [] (Float4 v) { return log4 (v); }, scalarLog);
     expectPinned ("sine", angleInputs(), [] (Float4 v) { return sincos4 (v).sine; }, [] (float x) { return scalarSinCos (x).sine; });
@@ -129,6 +130,7 @@ TEST (PinnedNumbers, ExpLogSineCosineAndTangent)
                   [] (float x) { return (scalarLog (x) / scalarLog (10.0f)) * 20.0f; });
     expectPinned ("fromDecibels4", evenly (-800.0f, 60.0f, 4001), [] (Float4 v) { return fromDecibels4 (v); },
                   [] (float d) { return scalarExp ((d / 20.0f) * scalarLog (10.0f)); });
+    // clang-format on
 }
 
 //==============================================================================
@@ -160,15 +162,20 @@ TEST (PinnedNumbers, CrossoverCoefficientsAt44100And48000)
 
     // Per block, the frequencies a, b and c of each lane: the coarse block splits at the group
     // edges, the fine block's lane k within group k.
-    struct Split { float a[4], b[4], c[4]; };
+    struct Split
+    {
+        float a[4], b[4], c[4];
+    };
     const Split coarse { { f[3], f[3], f[3], f[3] }, { f[7], f[7], f[7], f[7] }, { f[11], f[11], f[11], f[11] } };
     const Split fine { { f[0], f[4], f[8], f[12] }, { f[1], f[5], f[9], f[13] }, { f[2], f[6], f[10], f[14] } };
 
     // Node n: which frequency, and which pairs it designs (low-pass: sections 0, 1; high-pass: 2, 3).
+    // clang-format off
     enum Which { A, B, C };
     struct Node { Which frequency; bool lowPair, highPair; };
     const Node nodes[9] { { A, true, false }, { B, true, true }, { C, true, true }, { A, false, true }, { B, true, false },
                           { C, true, true },  { B, false, true }, { C, true, false }, { C, false, true } };
+    // clang-format on
 
     for (const auto rate : { 44100.0, 48000.0 })
     {
@@ -193,14 +200,19 @@ TEST (PinnedNumbers, CrossoverCoefficientsAt44100And48000)
                     for (int lane = 0; lane < 4; ++lane)
                     {
                         const auto l = static_cast<size_t> (lane);
-                        const auto frequency = nodes[n].frequency == A ? split.a[l] : (nodes[n].frequency == B ? split.b[l] : split.c[l]);
+                        const auto frequency = nodes[n].frequency == A ? split.a[l]
+                                                                       : (nodes[n].frequency == B ? split.b[l] : split.c[l]);
                         const auto expected = scalarSection (frequency, static_cast<float> (rate), lowPass);
 
                         ASSERT_EQ (section.sampleRate.laneBits (lane), bitsOf (static_cast<float> (rate)));
-                        ASSERT_EQ (section.c1.laneBits (lane), bitsOf (expected.c1)) << rate << " block " << b << " node " << n << " section " << s << " lane " << lane;
-                        ASSERT_EQ (section.c2.laneBits (lane), bitsOf (expected.c2)) << rate << " block " << b << " node " << n << " section " << s << " lane " << lane;
-                        ASSERT_EQ (section.gain.laneBits (lane), bitsOf (expected.gain)) << rate << " block " << b << " node " << n << " section " << s << " lane " << lane;
-                        ASSERT_EQ (section.b1.laneBits (lane), bitsOf (expected.b1)) << rate << " block " << b << " node " << n << " section " << s << " lane " << lane;
+                        ASSERT_EQ (section.c1.laneBits (lane), bitsOf (expected.c1))
+                            << rate << " block " << b << " node " << n << " section " << s << " lane " << lane;
+                        ASSERT_EQ (section.c2.laneBits (lane), bitsOf (expected.c2))
+                            << rate << " block " << b << " node " << n << " section " << s << " lane " << lane;
+                        ASSERT_EQ (section.gain.laneBits (lane), bitsOf (expected.gain))
+                            << rate << " block " << b << " node " << n << " section " << s << " lane " << lane;
+                        ASSERT_EQ (section.b1.laneBits (lane), bitsOf (expected.b1))
+                            << rate << " block " << b << " node " << n << " section " << s << " lane " << lane;
                     }
                 }
         }

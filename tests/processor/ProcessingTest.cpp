@@ -22,10 +22,7 @@ float sumLanesOf (const Float4& v)
 // The crossover bank of one channel, run beside the processor's.
 struct ReferenceSplit
 {
-    ReferenceSplit()
-    {
-        setCrossoverFrequencies (coarse, fine, crossoverDesignTable);
-    }
+    ReferenceSplit() { setCrossoverFrequencies (coarse, fine, crossoverDesignTable); }
 
     std::array<Float4, 4> split (float x)
     {
@@ -582,7 +579,8 @@ TEST (ProcessorBlocks, ReducesLearnedNoiseAndKeepsLoudSignals)
     juce::AudioBuffer<float> tone (2, 44100);
     for (int i = 0; i < 44100; ++i)
         for (int c = 0; c < 2; ++c)
-            tone.setSample (c, i, 0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * 1000.0f * static_cast<float> (i) / 44100.0f));
+            tone.setSample (
+                c, i, 0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * 1000.0f * static_cast<float> (i) / 44100.0f));
     process (processor, tone);
     EXPECT_GT (juce::Decibels::gainToDecibels (tone.getRMSLevel (0, 22050, 22050) / (0.5f / std::sqrt (2.0f))), -3.0f);
 }
@@ -615,9 +613,14 @@ TEST (ProcessorBlocks, EachBlockTellsTheEditorTheTimeAndWhetherTheHostPlays)
     rolling.setIsPlaying (true);
     playing.position = rolling;
 
-    struct Case { juce::AudioPlayHead* head; bool isPlaying; };
-    const Case cases[] { { nullptr, false }, { &withoutPosition, false }, { &stopped, false }, { &playing, true },
-                         { &stopped, false } };
+    struct Case
+    {
+        juce::AudioPlayHead* head;
+        bool isPlaying;
+    };
+    const Case cases[] {
+        { nullptr, false }, { &withoutPosition, false }, { &stopped, false }, { &playing, true }, { &stopped, false }
+    };
 
     HushlonAudioProcessor processor;
     for (const auto& c : cases)
@@ -818,11 +821,12 @@ TEST (ProcessorFaults, SetStateWaitsForTheRenderLockButNotForTheHost)
     std::unique_ptr<std::thread> restorer;
     {
         const juce::ScopedLock renderLock (processor.getCallbackLock());
-        restorer = std::make_unique<std::thread> ([&]
-        {
-            restore (processor, bytes);
-            done = true;
-        });
+        restorer = std::make_unique<std::thread> (
+            [&]
+            {
+                restore (processor, bytes);
+                done = true;
+            });
 
         // The parameters are handed over before the lock is taken...
         const auto deadline = juce::Time::getMillisecondCounter() + 2000;

@@ -86,7 +86,10 @@ inline void putFloat (void* data, size_t offset, float value)
         bytes[b] = static_cast<uint8_t> (bits >> (8 * b));
 }
 
-inline float laneOf (const Float4& v, size_t lane) { return v.lane (static_cast<int> (lane)); }
+inline float laneOf (const Float4& v, size_t lane)
+{
+    return v.lane (static_cast<int> (lane));
+}
 
 inline bool allFinite (const juce::AudioBuffer<float>& buffer)
 {

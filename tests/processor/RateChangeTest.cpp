@@ -16,8 +16,7 @@ namespace
 // impulse response.
 struct DetectionResponse
 {
-    DetectionResponse (const HushlonAudioProcessor& processor, double rate)
-        : sampleRate (rate)
+    DetectionResponse (const HushlonAudioProcessor& processor, double rate) : sampleRate (rate)
     {
         auto filter = probe (processor).noiseReducer().detectionFilters[0];
         filter.x1 = filter.x2 = filter.y1 = filter.y2 = Float4();
@@ -67,18 +66,25 @@ bool smoothingIsClear (const HushlonAudioProcessor& processor)
 //==============================================================================
 TEST (RateChange, TheDetectionHighPassCutsAtItsSettingAtEveryRate)
 {
-    enum class Route { prepare, blockOnly };
+    enum class Route
+    {
+        prepare,
+        blockOnly
+    };
 
+    // clang-format off
     struct Case { double rate; float hpfHz; Route route; };
     const Case cases[] {
         { 44100.0, 50.0f, Route::prepare },  { 48000.0, 50.0f, Route::prepare },  { 96000.0, 50.0f, Route::prepare },
         { 48000.0, 50.0f, Route::blockOnly }, { 96000.0, 50.0f, Route::blockOnly },
         { 48000.0, 150.0f, Route::prepare }, { 96000.0, 150.0f, Route::blockOnly },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.hpfHz) + " Hz at " + juce::String (c.rate) + (c.route == Route::prepare ? " prepared" : " by block"));
+        SCOPED_TRACE (juce::String (c.hpfHz) + " Hz at " + juce::String (c.rate)
+                      + (c.route == Route::prepare ? " prepared" : " by block"));
 
         // The setting is applied at 44.1 kHz first; the rate changes afterwards.
         HushlonAudioProcessor processor;
@@ -103,9 +109,15 @@ TEST (RateChange, TheDetectionHighPassCutsAtItsSettingAtEveryRate)
 //==============================================================================
 TEST (RateChange, HostRatesUpTo44kHzRunTheDspAt44100)
 {
-    struct Case { double hostRate; double dspRate; int latency; };
-    const Case cases[] { { 22050.0, 44100.0, 882 }, { 32000.0, 44100.0, 882 }, { 44000.0, 44100.0, 882 },
-                         { 44050.0, 44050.0, 881 } };
+    struct Case
+    {
+        double hostRate;
+        double dspRate;
+        int latency;
+    };
+    const Case cases[] {
+        { 22050.0, 44100.0, 882 }, { 32000.0, 44100.0, 882 }, { 44000.0, 44100.0, 882 }, { 44050.0, 44050.0, 881 }
+    };
 
     for (const auto& c : cases)
     {

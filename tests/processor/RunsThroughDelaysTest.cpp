@@ -26,10 +26,19 @@ struct RunLengths
     std::uniform_int_distribution<int> length { 1, 300 };
 };
 
-Float4 numbered (int n) { return Float4 (static_cast<float> (n), static_cast<float> (-n), 0.5f * static_cast<float> (n), static_cast<float> (n + 7)); }
+Float4 numbered (int n)
+{
+    return Float4 (static_cast<float> (n), static_cast<float> (-n), 0.5f * static_cast<float> (n), static_cast<float> (n + 7));
+}
 
-bool sameValue (Float4 a, Float4 b) { return sameLanes (a, b); }
-bool sameValue (float a, float b) { return a == b; }
+bool sameValue (Float4 a, Float4 b)
+{
+    return sameLanes (a, b);
+}
+bool sameValue (float a, float b)
+{
+    return a == b;
+}
 
 // Values numbered n = 0, 1, ... go through `run` in runs of random length (runOf) and through
 // `one` one at a time (oneOf): each must come out of both alike, over twice round the storage.
@@ -66,7 +75,10 @@ TEST (RunsThroughDelays, RingRunsGiveTheSamplesOneAtATime)
 
         expectRunsGiveTheValuesOneAtATime (
             *run, *one, static_cast<unsigned> (window) + 1, numbered,
-            [] (BandRing& ring, Float4* values, int count) { ring.processRun (count, [values] (int i) -> Float4& { return values[i]; }); },
+            [] (BandRing& ring, Float4* values, int count)
+            {
+                ring.processRun (count, [values] (int i) -> Float4& { return values[i]; });
+            },
             [] (BandRing& ring, Float4 value) { return ring.process (value); });
 
         EXPECT_EQ (run->getWriteIndex(), one->getWriteIndex());

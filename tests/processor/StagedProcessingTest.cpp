@@ -21,6 +21,7 @@ struct StagedCase
     float smooth;
 };
 
+// clang-format off
 constexpr StagedCase stagedCases[] {
     { 44100.0, 1, 2, 50.0f, true, 0.0f },
     { 48000.0, 7, 2, 0.0f, false, 0.7f },
@@ -29,6 +30,7 @@ constexpr StagedCase stagedCases[] {
     { 44100.0, 1000, 1, 0.0f, true, 0.5f },
     { 88200.0, 4096, 2, 120.0f, true, 0.0f },
 };
+// clang-format on
 
 constexpr int totalSamples = 9000;
 
@@ -152,9 +154,9 @@ TEST (StagedProcessing, GivesThePerSampleBitsForEverySettingBlockSizeAndRate)
             if (avx && ! cpuHasAvx())
                 continue;
 
-            SCOPED_TRACE (testing::Message() << c.rate << " Hz, blocks of " << c.blockSize << ", " << c.channels
-                                             << " channels, HPF " << c.hpfHz << ", lookahead " << c.lookahead
-                                             << ", smooth " << c.smooth << (avx ? ", AVX" : ", four lanes"));
+            SCOPED_TRACE (testing::Message()
+                          << c.rate << " Hz, blocks of " << c.blockSize << ", " << c.channels << " channels, HPF " << c.hpfHz
+                          << ", lookahead " << c.lookahead << ", smooth " << c.smooth << (avx ? ", AVX" : ", four lanes"));
             expectSameOutput (c, avx);
         }
     }

@@ -14,13 +14,21 @@ using float4test::sameLanes;
 
 namespace
 {
-float lane0 (const Float4& v) { return v.lane (0); }
+float lane0 (const Float4& v)
+{
+    return v.lane (0);
+}
 
 TEST (VectorMaths, DecibelConversionsAtKnownPoints)
 {
-    struct Case { float in; float dB; };
-    const Case cases[] { { 1.0f, 0.0f }, { 10.0f, 20.0f }, { 0.5f, -6.0205994f }, { 1e-5f, -100.0f },
-                         { 1.17549435e-38f, -758.59558f } };
+    struct Case
+    {
+        float in;
+        float dB;
+    };
+    const Case cases[] {
+        { 1.0f, 0.0f }, { 10.0f, 20.0f }, { 0.5f, -6.0205994f }, { 1e-5f, -100.0f }, { 1.17549435e-38f, -758.59558f }
+    };
 
     for (const auto& c : cases)
         EXPECT_EQ (lane0 (toDecibels4 (Float4 (c.in))), c.dB) << c.in;
@@ -83,7 +91,7 @@ TEST (VectorMaths, AgreeWithTheLibraryFunctionsWithinAFewUlp)
     const auto ulps = [] (float a, float b)
     {
         return std::abs (static_cast<double> (a) - static_cast<double> (b))
-             / static_cast<double> (std::nextafter (std::abs (b), FLT_MAX) - std::abs (b));
+               / static_cast<double> (std::nextafter (std::abs (b), FLT_MAX) - std::abs (b));
     };
 
     std::mt19937 rng (7);
@@ -102,7 +110,9 @@ TEST (VectorMaths, AgreeWithTheLibraryFunctionsWithinAFewUlp)
         EXPECT_LE (ulps (lane0 (exp4 (Float4 (e))), std::exp (e)), 4.0) << e;
 
         const auto p = positive (rng);
-        EXPECT_NEAR (lane0 (log4 (Float4 (p))), std::log (p), 4.0e-7 * std::max (1.0, std::abs (std::log (static_cast<double> (p))))) << p;
+        EXPECT_NEAR (lane0 (log4 (Float4 (p))), std::log (p),
+                     4.0e-7 * std::max (1.0, std::abs (std::log (static_cast<double> (p)))))
+            << p;
     }
 }
 
@@ -134,6 +144,7 @@ TEST (VectorMaths, LanesAreIndependent)
 // (NaNs, infinities and denormals included), on the ranges the DSP uses and on edge values.
 std::vector<float> mathsInputs()
 {
+    // clang-format off
     std::vector<float> inputs {
         0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 10.0f, 1e-5f, FLT_MIN, -FLT_MIN, 1.0e-40f, -1.0e-40f, FLT_MAX, -FLT_MAX,
         std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
@@ -141,6 +152,7 @@ std::vector<float> mathsInputs()
         100.0f, -100.0f, 2.35619449f, 0.78539819f, 1.5707964f, 3.1415927f, 0.707106781f, 2147483648.0f,
         -2147483648.0f, 1.0e10f, -1.0e10f, 127.5f, -127.5f
     };
+    // clang-format on
 
     std::mt19937 rng (2024);
     std::uniform_int_distribution<uint32_t> bits;
@@ -170,8 +182,8 @@ void expectNativeMatchesPortable (const char* name, Fn&& fn)
     {
         for (size_t i = 0; i + 4 <= inputs.size() && failures < 10; i += 4)
         {
-            const float lanes[4] { inputs[i + (shift + 0) % 4], inputs[i + (shift + 1) % 4],
-                                   inputs[i + (shift + 2) % 4], inputs[i + (shift + 3) % 4] };
+            const float lanes[4] { inputs[i + (shift + 0) % 4], inputs[i + (shift + 1) % 4], inputs[i + (shift + 2) % 4],
+                                   inputs[i + (shift + 3) % 4] };
             const auto native = fn (float4test::fromArray<Float4> (lanes));
             const auto portable = fn (float4test::fromArray<PortableFloat4> (lanes));
             const auto same = sameLanes (native, portable);
@@ -179,8 +191,8 @@ void expectNativeMatchesPortable (const char* name, Fn&& fn)
             if (! same)
             {
                 ++failures;
-                ADD_FAILURE() << name << " (" << lanes[0] << ", " << lanes[1] << ", " << lanes[2] << ", "
-                              << lanes[3] << "): " << same.message();
+                ADD_FAILURE() << name << " (" << lanes[0] << ", " << lanes[1] << ", " << lanes[2] << ", " << lanes[3]
+                              << "): " << same.message();
             }
         }
     }
@@ -207,7 +219,9 @@ TEST (VectorMaths, NativeLaneOperationsGiveThePortableBits)
     if (! float4IsNative)
         GTEST_SKIP() << "no native vector body in this build";
 
+    // clang-format off
     const auto pairs = [] (auto fn) { return [fn] (auto v) { return fn (v, decltype (v) (v.lane (3), v.lane (0), v.lane (1), v.lane (2))); }; };
+    // clang-format on
 
     expectNativeMatchesPortable ("min4", pairs ([] (auto a, auto b) { return min4 (a, b); }));
     expectNativeMatchesPortable ("max4", pairs ([] (auto a, auto b) { return max4 (a, b); }));

@@ -22,7 +22,10 @@ struct Failure
     juce::String message;
 };
 
-[[noreturn]] void fail (const juce::String& message) { throw Failure { message }; }
+[[noreturn]] void fail (const juce::String& message)
+{
+    throw Failure { message };
+}
 
 //==============================================================================
 class Arguments
@@ -175,12 +178,14 @@ double rms (const juce::AudioBuffer<float>& buffer, int start, int end)
     return std::sqrt (sum / (static_cast<double> (end - start) * buffer.getNumChannels()));
 }
 
-double toDb (double level) { return 20.0 * std::log10 (std::max (level, 1.0e-12)); }
+double toDb (double level)
+{
+    return 20.0 * std::log10 (std::max (level, 1.0e-12));
+}
 
 // RMS over the given kind of segment; gaps are trimmed at both ends so that the reducer's
 // release after a word does not count as noise.
-double levelOver (const juce::AudioBuffer<float>& buffer, const std::vector<Segment>& segments, bool speech,
-                  int offset, int trim)
+double levelOver (const juce::AudioBuffer<float>& buffer, const std::vector<Segment>& segments, bool speech, int offset, int trim)
 {
     double sum = 0.0;
     double count = 0.0;
@@ -298,9 +303,8 @@ int measureCommand (const Arguments& args)
     const auto gapBefore = toDb (levelOver (reference.buffer, segments, false, 0, trim));
     const auto gapAfter = toDb (levelOver (processed.buffer, segments, false, latency, trim));
 
-    std::cout << "noise in the speech gaps: " << juce::String (gapBefore, 1) << " dBFS before, "
-              << juce::String (gapAfter, 1) << " dBFS after: reduced by " << juce::String (gapBefore - gapAfter, 1)
-              << " dB\n";
+    std::cout << "noise in the speech gaps: " << juce::String (gapBefore, 1) << " dBFS before, " << juce::String (gapAfter, 1)
+              << " dBFS after: reduced by " << juce::String (gapBefore - gapAfter, 1) << " dB\n";
 
     if (args.has ("--processed-inverted") && args.has ("--speech"))
     {
@@ -339,8 +343,7 @@ int delayCommand (const Arguments& args)
     if (start + minLag < 0)
         fail ("--min-lag reaches before the start of the file; start later");
 
-    const auto window = juce::jmin (static_cast<int> (reference.sampleRate),
-                                    reference.buffer.getNumSamples() - start,
+    const auto window = juce::jmin (static_cast<int> (reference.sampleRate), reference.buffer.getNumSamples() - start,
                                     processed.buffer.getNumSamples() - start - maxLag);
     if (window <= 0)
         fail ("the files are too short for a delay search of " + juce::String (maxLag) + " samples");
@@ -368,12 +371,13 @@ int delayCommand (const Arguments& args)
 
 void printUsage()
 {
-    std::cout << "usage:\n"
-                 "  hushlon-demo-signal make --out-dir DIR [--speech-dir DIR] [--snr-db 15] [--lead-in 2] [--gap 0.8] [--seed 1]\n"
-                 "  hushlon-demo-signal measure --segments FILE --reference noisy.wav --processed out.wav [--latency N]\n"
-                 "                      [--processed-inverted out-inverted.wav --speech speech.wav]\n"
-                 "  hushlon-demo-signal delay --reference in.wav --processed out.wav [--max-lag 4096] [--min-lag 0]\n"
-                 "                      [--start N | --start-seconds S]\n";
+    std::cout
+        << "usage:\n"
+           "  hushlon-demo-signal make --out-dir DIR [--speech-dir DIR] [--snr-db 15] [--lead-in 2] [--gap 0.8] [--seed 1]\n"
+           "  hushlon-demo-signal measure --segments FILE --reference noisy.wav --processed out.wav [--latency N]\n"
+           "                      [--processed-inverted out-inverted.wav --speech speech.wav]\n"
+           "  hushlon-demo-signal delay --reference in.wav --processed out.wav [--max-lag 4096] [--min-lag 0]\n"
+           "                      [--start N | --start-seconds S]\n";
 }
 } // namespace
 

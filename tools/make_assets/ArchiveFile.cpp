@@ -21,10 +21,11 @@ namespace
     {
         juce::StringArray bytes;
         for (int i = 0; i < 4; ++i)
-            bytes.add ("'" + juce::String::charToString (static_cast<juce::juce_wchar> ((AssetArchive::magic >> (8 * i)) & 0xffu)) + "'");
+            bytes.add ("'" + juce::String::charToString (static_cast<juce::juce_wchar> ((AssetArchive::magic >> (8 * i)) & 0xffu))
+                       + "'");
         return bytes.joinIntoString (", ");
     }
-}
+} // namespace
 
 void writeArchiveWord (juce::MemoryBlock& archive, juce::int64 position, juce::uint32 value)
 {
@@ -48,7 +49,7 @@ bool packArchive (const std::vector<ArchiveEntry>& entries, juce::MemoryBlock& a
             return false;
         }
 
-        total = (total + 3) & ~static_cast<juce::int64> (3);   // entries start on 4-byte boundaries
+        total = (total + 3) & ~static_cast<juce::int64> (3); // entries start on 4-byte boundaries
         offsets.push_back (total);
         total += static_cast<juce::int64> (entry.data.getSize());
     }
@@ -103,10 +104,12 @@ bool unpackArchive (const juce::MemoryBlock& archive, std::vector<ArchiveEntry>&
     for (juce::int64 i = 0; i < layout.count; ++i)
     {
         const auto* nameField = static_cast<const char*> (archive.getData()) + layout.nameRecord (i);
-        const auto* nul = static_cast<const char*> (std::memchr (nameField, 0, static_cast<size_t> (AssetArchive::nameRecordSize)));
+        const auto* nul =
+            static_cast<const char*> (std::memchr (nameField, 0, static_cast<size_t> (AssetArchive::nameRecordSize)));
         if (nul == nullptr)
         {
-            error = "entry " + juce::String (i) + " has no NUL inside its " + juce::String (AssetArchive::nameRecordSize) + "-byte name";
+            error = "entry " + juce::String (i) + " has no NUL inside its " + juce::String (AssetArchive::nameRecordSize)
+                    + "-byte name";
             return false;
         }
 
@@ -117,7 +120,8 @@ bool unpackArchive (const juce::MemoryBlock& archive, std::vector<ArchiveEntry>&
 
         if (offset < 0 || size < 0 || static_cast<juce::int64> (offset) + size > fileSize)
         {
-            error = "entry \"" + entry.name + "\" lies outside the file (offset " + juce::String (offset) + ", size " + juce::String (size) + ")";
+            error = "entry \"" + entry.name + "\" lies outside the file (offset " + juce::String (offset) + ", size "
+                    + juce::String (size) + ")";
             return false;
         }
 

@@ -9,6 +9,7 @@ namespace makeassets
 // single mint accent (the same as the envelope control's threshold line) for Learn and pointers.
 namespace palette
 {
+    // clang-format off
     const juce::Colour backgroundTop    { 0xff252c37 };
     const juce::Colour backgroundBottom { 0xff161b22 };
     const juce::Colour text             { 0xffeeedeb };
@@ -17,7 +18,8 @@ namespace palette
     const juce::Colour capLight         { 0xff4a5463 };
     const juce::Colour capDark          { 0xff232932 };
     const juce::Colour well             { 0xff10141a };
-}
+    // clang-format on
+} // namespace palette
 
 // The editor's window layout at 1024 x 335, in window pixels; the background artwork and the
 // preview follow it.
@@ -34,7 +36,7 @@ namespace layout
     const juce::Rectangle<int> loadButton { 912, 16, 48, 32 };
     const juce::Rectangle<int> saveButton { 960, 16, 48, 32 };
     const juce::Rectangle<int> makerLogo { 940, 64, 40, 8 };
-}
+} // namespace layout
 
 // Knob geometry shared by the front and the three back images: the cap's radius as a fraction of
 // the knob's width, and the knob's rotation range either side of upright.

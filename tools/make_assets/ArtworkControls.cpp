@@ -21,7 +21,7 @@ namespace
         p.addEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre));
         return p;
     }
-}
+} // namespace
 
 juce::Path makeEarGlyph()
 {
@@ -101,7 +101,8 @@ namespace
 
         // Recess the cap sits in, lit at its lower edge.
         const float wellRadius = r + d * 0.04f;
-        juce::DropShadow (juce::Colours::black.withAlpha (0.55f), juce::roundToInt (d * 0.10f), { 0, juce::roundToInt (d * 0.03f) })
+        juce::DropShadow (juce::Colours::black.withAlpha (0.55f), juce::roundToInt (d * 0.10f),
+                          { 0, juce::roundToInt (d * 0.03f) })
             .drawForPath (g, circle (c, r));
         g.setColour (palette::well.withAlpha (0.55f));
         g.fillPath (circle (c, wellRadius));
@@ -120,14 +121,17 @@ namespace
             tick.startNewSubPath (onCircle (c, inner, a));
             tick.lineTo (onCircle (c, outer, a));
             g.setColour (palette::text.withAlpha (major ? 0.55f : 0.26f));
-            g.strokePath (tick, juce::PathStrokeType (juce::jmax (1.6f, d * 0.017f), juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+            g.strokePath (tick, juce::PathStrokeType (juce::jmax (1.6f, d * 0.017f), juce::PathStrokeType::curved,
+                                                      juce::PathStrokeType::rounded));
         }
     }
-}
+} // namespace
 
+// clang-format off
 void drawKnobBackMedium (juce::Graphics& g, int w, int h, const FontSet&) { drawKnobBack (g, w, h, 128.0f, 6.0f); }
 void drawKnobBackSmall (juce::Graphics& g, int w, int h, const FontSet&) { drawKnobBack (g, w, h, 96.0f, 4.0f); }
 void drawKnobBackExtraSmall (juce::Graphics& g, int w, int h, const FontSet&) { drawKnobBack (g, w, h, 80.0f, 2.0f); }
+// clang-format on
 
 void drawHighPassLabel (juce::Graphics& g, int, int, const FontSet&)
 {
@@ -151,7 +155,8 @@ namespace
 
         if (on)
         {
-            g.setGradientFill (juce::ColourGradient (palette::accent, 0.0f, track.getY(), palette::accentDeep, 0.0f, track.getBottom(), false));
+            g.setGradientFill (
+                juce::ColourGradient (palette::accent, 0.0f, track.getY(), palette::accentDeep, 0.0f, track.getBottom(), false));
             g.fillRoundedRectangle (track, radius);
         }
         else
@@ -169,13 +174,16 @@ namespace
         thumbPath.addEllipse (thumb);
         juce::DropShadow (juce::Colours::black.withAlpha (0.45f), 3, { 0, 1 }).drawForPath (g, thumbPath);
         g.setGradientFill (juce::ColourGradient (on ? juce::Colour (0xfff7f8f6) : juce::Colour (0xffc3c7cd), 0.0f, thumb.getY(),
-                                                 on ? juce::Colour (0xffdfe3e1) : juce::Colour (0xff8f959e), 0.0f, thumb.getBottom(), false));
+                                                 on ? juce::Colour (0xffdfe3e1) : juce::Colour (0xff8f959e), 0.0f,
+                                                 thumb.getBottom(), false));
         g.fillPath (thumbPath);
     }
-}
+} // namespace
 
+// clang-format off
 void drawSwitchOn (juce::Graphics& g, int w, int h, const FontSet&) { drawSwitch (g, w, h, true); }
 void drawSwitchOff (juce::Graphics& g, int w, int h, const FontSet&) { drawSwitch (g, w, h, false); }
+// clang-format on
 
 //==============================================================================
 // Learn button layers, each 200 x 200 for the button's central 100 x 100 square. The face
@@ -194,8 +202,8 @@ namespace
             g.setGradientFill (juce::ColourGradient (palette::accent.brighter (0.15f), 0.0f, c.y - faceRadius,
                                                      palette::accentDeep, 0.0f, c.y + faceRadius, false));
         else
-            g.setGradientFill (juce::ColourGradient (palette::capLight, 0.0f, c.y - faceRadius,
-                                                     palette::capDark, 0.0f, c.y + faceRadius, false));
+            g.setGradientFill (juce::ColourGradient (palette::capLight, 0.0f, c.y - faceRadius, palette::capDark, 0.0f,
+                                                     c.y + faceRadius, false));
         g.fillPath (face);
 
         // Lit rim; at rest a faint accent edge marks the button as the one to press.
@@ -211,7 +219,8 @@ namespace
                       glyph.getTransformToScaleToFit (area, true));
     }
 
-    void drawRing (juce::Graphics& g, int width, int height, juce::Colour tickColour, juce::Colour tailColour, juce::Colour headColour)
+    void drawRing (juce::Graphics& g, int width, int height, juce::Colour tickColour, juce::Colour tailColour,
+                   juce::Colour headColour)
     {
         const juce::Point<float> c (static_cast<float> (width) * 0.5f, static_cast<float> (height) * 0.5f);
 
@@ -240,10 +249,12 @@ namespace
         g.setColour (headColour);
         g.fillPath (circle (onCircle (c, 92.0f, 0.0f), 3.6f));
     }
-}
+} // namespace
 
+// clang-format off
 void drawEar (juce::Graphics& g, int w, int h, const FontSet&) { drawEarFace (g, w, h, false); }
 void drawEarActive (juce::Graphics& g, int w, int h, const FontSet&) { drawEarFace (g, w, h, true); }
+// clang-format on
 
 void drawEarRing (juce::Graphics& g, int w, int h, const FontSet&)
 {
@@ -272,7 +283,8 @@ void drawLearnFilmstrip (juce::Graphics& g, int width, int height, const FontSet
         const juce::Point<float> c (size * 0.5f, size * 0.5f);
         const float t = static_cast<float> (f) / static_cast<float> (frames);
 
-        juce::ColourGradient glow (palette::accent.withAlpha (0.34f), c.x, c.y, palette::accent.withAlpha (0.0f), c.x + 82.0f, c.y, true);
+        juce::ColourGradient glow (palette::accent.withAlpha (0.34f), c.x, c.y, palette::accent.withAlpha (0.0f), c.x + 82.0f,
+                                   c.y, true);
         glow.addColour (0.55, palette::accent.withAlpha (0.16f));
         g.setGradientFill (glow);
         g.fillPath (circle (c, 82.0f));

@@ -24,11 +24,14 @@ namespace
             {
                 const auto c = pixels.getPixelColour (x, y);
                 const float n = (random.nextFloat() - 0.5f) * amount;
+                // clang-format off
                 const auto shift = [n] (juce::uint8 v)
                 {
                     return static_cast<juce::uint8> (juce::jlimit (0, 255, juce::roundToInt (static_cast<float> (v) + n)));
                 };
-                pixels.setPixelColour (x, y, juce::Colour (shift (c.getRed()), shift (c.getGreen()), shift (c.getBlue()), c.getAlpha()));
+                // clang-format on
+                pixels.setPixelColour (
+                    x, y, juce::Colour (shift (c.getRed()), shift (c.getGreen()), shift (c.getBlue()), c.getAlpha()));
             }
         }
     }
@@ -76,15 +79,15 @@ namespace
         g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.22f), 0.0f, 0.0f,
                                                  juce::Colours::transparentBlack, edge, 0.0f, false));
         g.fillRect (0.0f, 0.0f, edge, h);
-        g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.22f), w, 0.0f,
-                                                 juce::Colours::transparentBlack, w - edge, 0.0f, false));
+        g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.22f), w, 0.0f, juce::Colours::transparentBlack,
+                                                 w - edge, 0.0f, false));
         g.fillRect (w - edge, 0.0f, edge, h);
         g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, 0.0f, h * 0.7f,
                                                  juce::Colours::black.withAlpha (0.18f), 0.0f, h, false));
         g.fillRect (0.0f, h * 0.7f, w, h * 0.3f);
 
         const float scale = w / 1024.0f;
-        g.addTransform (juce::AffineTransform::scale (scale / 2.0f));   // layer pixels at 1024 x 335
+        g.addTransform (juce::AffineTransform::scale (scale / 2.0f)); // layer pixels at 1024 x 335
 
         // The editor lays faint plates over these places: give them a soft shadow outside and a
         // lit upper edge, as if they stood slightly off the panel.
@@ -140,7 +143,7 @@ namespace
 
         return image;
     }
-}
+} // namespace
 
 void drawBackground (juce::Graphics& g, int width, int height, const FontSet&)
 {
@@ -157,7 +160,8 @@ void drawDivider (juce::Graphics& g, int width, int height, const FontSet&)
     const float y = static_cast<float> (height) * 0.5f;
     const float inset = 3.0f;
 
-    juce::ColourGradient line (juce::Colours::white.withAlpha (0.05f), inset, y, juce::Colours::white.withAlpha (0.05f), w - inset, y, false);
+    juce::ColourGradient line (juce::Colours::white.withAlpha (0.05f), inset, y, juce::Colours::white.withAlpha (0.05f),
+                               w - inset, y, false);
     line.addColour (0.5, juce::Colours::white.withAlpha (0.13f));
     g.setGradientFill (line);
     g.fillRect (inset, y - 1.0f, w - 2.0f * inset, 2.0f);
@@ -199,8 +203,8 @@ namespace
         const float w = static_cast<float> (width);
         const float h = static_cast<float> (height);
         juce::Path half;
-        half.addRoundedRectangle (leftHalf ? 1.0f : 0.0f, 1.0f, w - 1.0f, h - 2.0f, 14.0f, 14.0f,
-                                  leftHalf, ! leftHalf, leftHalf, ! leftHalf);
+        half.addRoundedRectangle (leftHalf ? 1.0f : 0.0f, 1.0f, w - 1.0f, h - 2.0f, 14.0f, 14.0f, leftHalf, ! leftHalf, leftHalf,
+                                  ! leftHalf);
 
         juce::Colour iconColour = palette::text.withAlpha (0.62f);
 
@@ -243,7 +247,8 @@ namespace
     // 30 x 26 icon outlines.
     juce::Path folderIcon()
     {
-        auto p = polyline ({ { 1.5f, 24.5f }, { 1.5f, 2.5f }, { 11.0f, 2.5f }, { 14.0f, 6.5f }, { 28.5f, 6.5f }, { 28.5f, 24.5f } }, true);
+        auto p = polyline (
+            { { 1.5f, 24.5f }, { 1.5f, 2.5f }, { 11.0f, 2.5f }, { 14.0f, 6.5f }, { 28.5f, 6.5f }, { 28.5f, 24.5f } }, true);
         p.addPath (polyline ({ { 1.5f, 11.0f }, { 28.5f, 11.0f } }, false));
         return p.createPathWithRoundedCorners (2.5f);
     }
@@ -256,14 +261,16 @@ namespace
         p.addRoundedRectangle (8.0f, 14.5f, 14.0f, 10.5f, 1.5f);
         return p;
     }
-}
+} // namespace
 
+// clang-format off
 void drawLoadDefault (juce::Graphics& g, int w, int h, const FontSet&) { drawPresetButton (g, w, h, true, ButtonState::normal, folderIcon()); }
 void drawLoadHover (juce::Graphics& g, int w, int h, const FontSet&) { drawPresetButton (g, w, h, true, ButtonState::hover, folderIcon()); }
 void drawLoadActive (juce::Graphics& g, int w, int h, const FontSet&) { drawPresetButton (g, w, h, true, ButtonState::active, folderIcon()); }
 void drawSaveDefault (juce::Graphics& g, int w, int h, const FontSet&) { drawPresetButton (g, w, h, false, ButtonState::normal, diskIcon()); }
 void drawSaveHover (juce::Graphics& g, int w, int h, const FontSet&) { drawPresetButton (g, w, h, false, ButtonState::hover, diskIcon()); }
 void drawSaveActive (juce::Graphics& g, int w, int h, const FontSet&) { drawPresetButton (g, w, h, false, ButtonState::active, diskIcon()); }
+// clang-format on
 
 namespace
 {
@@ -274,7 +281,7 @@ namespace
         g.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
                       path.getTransformToScaleToFit (area, true));
     }
-}
+} // namespace
 
 void drawTabLearn (juce::Graphics& g, int width, int height, const FontSet&)
 {

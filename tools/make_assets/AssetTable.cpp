@@ -22,13 +22,14 @@ namespace
     {
         return { name, AssetKind::font, 0, 0, nullptr, role, use };
     }
-}
+} // namespace
 
 // Sizes: an "@2x" image is drawn into the double-size background at its natural size, or scaled
 // down by half into its window rectangle, so it is twice the window pixels it covers. The
 // filmstrip is drawn unscaled into the 200-pixel Learn button, one square frame at a time.
 const std::vector<AssetInfo>& assetTable()
 {
+    // clang-format off
     static const std::vector<AssetInfo> table {
         image ("bg_l@2x.png", 2048, 670, drawBackground, "window background, stretched over the whole 1024 x 335 window"),
         image ("divider_A@2x.png", 352, 16, drawDivider, "rule under the SMOOTH, SC HPF and TREBLE labels"),
@@ -62,6 +63,7 @@ const std::vector<AssetInfo>& assetTable()
         font ("fonts/Overpass-Regular.ttf", FontRole::regular, "information panel description and version label"),
         font ("fonts/Overpass-Bold.ttf", FontRole::bold, "information panel value"),
     };
+    // clang-format on
 
     return table;
 }

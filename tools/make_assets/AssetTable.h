@@ -10,10 +10,10 @@ namespace makeassets
 // The four font files that the tool packs; the drawings use them too.
 enum class FontRole
 {
-    label,     // knob, switch and group labels
-    light,     // information panel title
-    regular,   // information panel description, version label
-    bold       // information panel value
+    label,   // knob, switch and group labels
+    light,   // information panel title
+    regular, // information panel description, version label
+    bold     // information panel value
 };
 
 struct FontSet
@@ -37,11 +37,11 @@ struct AssetInfo
 {
     const char* name;
     AssetKind kind;
-    int width;             // image entries: pixel width
-    int height;            // image entries: pixel height (the filmstrip: all its frames)
-    DrawFunction draw;     // image entries
-    FontRole font;         // font entries
-    const char* use;       // what the editor does with it, for the contact sheet
+    int width;         // image entries: pixel width
+    int height;        // image entries: pixel height (the filmstrip: all its frames)
+    DrawFunction draw; // image entries
+    FontRole font;     // font entries
+    const char* use;   // what the editor does with it, for the contact sheet
 };
 
 // Every entry of Assets.vqa, in archive order. Drawing, packing and verification all read it.

@@ -28,8 +28,8 @@ namespace
 
     // Labels as the editor places them in its background: a box as wide as the text and 5 pixels
     // taller than the font, beside the element, shifted by the style's offset.
-    void drawLabel (juce::Graphics& g, const juce::String& text, const juce::Font& font, juce::Colour colour,
-                    Placement placement, juce::Rectangle<float> element, juce::Point<float> offset)
+    void drawLabel (juce::Graphics& g, const juce::String& text, const juce::Font& font, juce::Colour colour, Placement placement,
+                    juce::Rectangle<float> element, juce::Point<float> offset)
     {
         const float tw = font.getStringWidthFloat (text);
         const float bh = font.getHeight() + 5.0f;
@@ -64,9 +64,9 @@ namespace
         const float iw = static_cast<float> (image.getWidth());
         const float ih = static_cast<float> (image.getHeight());
         const float k = area.getWidth() / iw;
-        g.drawImageTransformed (image, juce::AffineTransform::rotation (angle, iw / 2.0f, ih / 2.0f)
-                                           .scaled (k, k)
-                                           .translated (area.getX(), area.getY()));
+        g.drawImageTransformed (
+            image,
+            juce::AffineTransform::rotation (angle, iw / 2.0f, ih / 2.0f).scaled (k, k).translated (area.getX(), area.getY()));
     }
 
     void drawKnob (juce::Graphics& g, const ImageSet& images, const FontSet& fonts, juce::Rectangle<int> bounds,
@@ -74,14 +74,16 @@ namespace
     {
         const auto area = doubled (bounds);
         const int size = bounds.getWidth();
-        const char* backName = size >= 64 ? "knob_m_back_combo@2x.png" : size >= 48 ? "knob_s_back_combo@2x.png" : "knob_xs_back_combo@2x.png";
+        const char* backName = size >= 64   ? "knob_m_back_combo@2x.png"
+                               : size >= 48 ? "knob_s_back_combo@2x.png"
+                                            : "knob_xs_back_combo@2x.png";
         const float lift = size >= 64 ? 6.0f : size >= 48 ? 4.0f : 2.0f;
         const auto back = imageNamed (images, backName);
 
         if (back.isValid())
-            g.drawImageAt (back,
-                           juce::roundToInt (area.getX() + (area.getWidth() - static_cast<float> (back.getWidth())) / 2.0f),
-                           juce::roundToInt (area.getY() + (area.getHeight() - static_cast<float> (back.getHeight())) / 2.0f - lift));
+            g.drawImageAt (
+                back, juce::roundToInt (area.getX() + (area.getWidth() - static_cast<float> (back.getWidth())) / 2.0f),
+                juce::roundToInt (area.getY() + (area.getHeight() - static_cast<float> (back.getHeight())) / 2.0f - lift));
 
         const auto font = fonts.get (FontRole::label, 22.0f);
         drawLabel (g, label, font, labelColour, Placement::below, area, { 0.0f, 14.0f });
@@ -91,8 +93,9 @@ namespace
             const auto sign = imageNamed (images, "lbl_hpf@2x.png");
             const float tw = font.getStringWidthFloat (label);
             const juce::Rectangle<float> box (area.getCentreX() - tw / 2.0f, area.getBottom() + 14.0f, tw, 27.0f);
-            g.drawImageAt (sign, juce::roundToInt (box.getRight() + 6.0f),
-                           juce::roundToInt (box.getY() + (box.getHeight() - static_cast<float> (sign.getHeight())) / 2.0f - 4.0f));
+            g.drawImageAt (
+                sign, juce::roundToInt (box.getRight() + 6.0f),
+                juce::roundToInt (box.getY() + (box.getHeight() - static_cast<float> (sign.getHeight())) / 2.0f - 4.0f));
         }
 
         drawRotated (g, imageNamed (images, "knob_m_front@2x.png"), area, knobRotationRange * (2.0f * value - 1.0f));
@@ -158,23 +161,26 @@ namespace
         const float w = static_cast<float> (bounds.getWidth());
 
         const float titleWidth = std::ceil (titleFont.getStringWidthFloat (title));
-        const juce::Rectangle<float> valueBox (titleWidth, 11.0f, std::ceil (valueFont.getStringWidthFloat (widest)) + 20.0f, 31.0f);
+        const juce::Rectangle<float> valueBox (titleWidth, 11.0f, std::ceil (valueFont.getStringWidthFloat (widest)) + 20.0f,
+                                               31.0f);
         const juce::Rectangle<int> descriptionBox (juce::roundToInt (valueBox.getRight()) + 10, 16, 468, 24);
 
         g.setColour (labelColour);
         g.setFont (titleFont);
-        g.drawText (title, juce::Rectangle<float> (12.0f, 11.0f, titleWidth + 12.0f, 31.0f), juce::Justification::centredLeft, true);
+        g.drawText (title, juce::Rectangle<float> (12.0f, 11.0f, titleWidth + 12.0f, 31.0f), juce::Justification::centredLeft,
+                    true);
         g.setFont (valueFont);
         g.drawText (value, valueBox, juce::Justification::centredRight, true);
         g.setFont (descriptionFont);
-        g.drawFittedText ("How quickly the reduction follows the signal in each band.", descriptionBox, juce::Justification::centredLeft, 4, 1.0f);
+        g.drawFittedText ("How quickly the reduction follows the signal in each band.", descriptionBox,
+                          juce::Justification::centredLeft, 4, 1.0f);
 
         g.setColour (juce::Colour (0x1aeeedeb));
         g.fillRect (juce::Rectangle<float> (12.0f, 42.0f, w - 24.0f, 2.0f));
         g.setColour (juce::Colour (0xcceeedeb));
         g.fillRect (juce::Rectangle<float> (12.0f, 42.0f, 0.35f * (w - 24.0f), 2.0f));
     }
-}
+} // namespace
 
 juce::Image renderEditorPreview (const ImageSet& images, const FontSet& fonts)
 {
@@ -190,7 +196,8 @@ juce::Image renderEditorPreview (const ImageSet& images, const FontSet& fonts)
         const auto divider = imageNamed (images, "divider_A@2x.png");
         g.drawImageAt (divider, 2 * (652 + 32), 2 * (172 + 64 + 24));
         g.drawImage (imageNamed (images, "btn_load-save_default@2x.png"),
-                     doubled (layout::loadButton.withWidth (2 * layout::loadButton.getWidth())), juce::RectanglePlacement::stretchToFit);
+                     doubled (layout::loadButton.withWidth (2 * layout::loadButton.getWidth())),
+                     juce::RectanglePlacement::stretchToFit);
     }
 
     for (const auto& plate : { layout::envelopePlate, layout::learnPlate, layout::knobPlate, layout::headerPlate })
@@ -199,7 +206,8 @@ juce::Image renderEditorPreview (const ImageSet& images, const FontSet& fonts)
         g.fillRoundedRectangle (doubled (plate), 2.0f);
     }
 
-    drawLabel (g, "ATTACK - THRESHOLD - RELEASE", labelFont, labelColour, Placement::below, doubled (layout::envelope), { 0.0f, 4.0f });
+    drawLabel (g, "ATTACK - THRESHOLD - RELEASE", labelFont, labelColour, Placement::below, doubled (layout::envelope),
+               { 0.0f, 4.0f });
     drawLabel (g, "LOOKAHEAD", labelFont, labelColour, Placement::left, doubled (layout::lookahead), { -10.0f, 0.0f });
     drawLabel (g, "LEARN", labelFont, labelColour, Placement::below, doubled (layout::learnButton), { 0.0f, -14.0f });
     drawLabel (g, "v1.2.2", fonts.get (FontRole::regular, 22.0f), juce::Colour (0xffeaeaeb), Placement::belowLeft,
@@ -222,7 +230,8 @@ juce::Image renderEditorPreview (const ImageSet& images, const FontSet& fonts)
         const auto strip = imageNamed (images, "learn/learn.png");
         const auto button = layout::learnButton.toFloat();
         const auto face = button.withSizeKeepingCentre (button.getWidth() / 2.0f, button.getHeight() / 2.0f);
-        g.drawImage (strip, layout::learnButton.getX(), layout::learnButton.getY(), learnFrameSize, learnFrameSize, 0, 12 * learnFrameSize, learnFrameSize, learnFrameSize);
+        g.drawImage (strip, layout::learnButton.getX(), layout::learnButton.getY(), learnFrameSize, learnFrameSize, 0,
+                     12 * learnFrameSize, learnFrameSize, learnFrameSize);
         g.setOpacity (0.85f);
         g.drawImage (imageNamed (images, "learn/ear_inv_a@2x.png"), face, juce::RectanglePlacement::stretchToFit);
         g.setOpacity (1.0f);
@@ -254,7 +263,7 @@ namespace
         juce::String detail;
         juce::Image image;
         float scale = 1.0f;
-        juce::Rectangle<int> bounds;   // where the tile goes on the sheet
+        juce::Rectangle<int> bounds; // where the tile goes on the sheet
     };
 
     void drawChecker (juce::Graphics& g, juce::Rectangle<int> area)
@@ -287,17 +296,18 @@ namespace
         g.fillAll();
 
         if (frame >= 0)
-            g.drawImage (imageNamed (images, "learn/learn.png"), 0, 0, learnFrameSize, learnFrameSize,
-                         0, frame * learnFrameSize, learnFrameSize, learnFrameSize);
+            g.drawImage (imageNamed (images, "learn/learn.png"), 0, 0, learnFrameSize, learnFrameSize, 0, frame * learnFrameSize,
+                         learnFrameSize, learnFrameSize);
 
         const juce::Rectangle<float> face (50.0f, 50.0f, 100.0f, 100.0f);
         g.setOpacity (faceOpacity);
-        g.drawImage (imageNamed (images, active ? "learn/ear_inv_a@2x.png" : "learn/ear_a@2x.png"), face, juce::RectanglePlacement::stretchToFit);
+        g.drawImage (imageNamed (images, active ? "learn/ear_inv_a@2x.png" : "learn/ear_a@2x.png"), face,
+                     juce::RectanglePlacement::stretchToFit);
         g.setOpacity (1.0f);
         drawRotated (g, imageNamed (images, active ? "learn/ear_inv_b@2x.png" : "learn/ear_b@2x.png"), face, rotation);
         return button;
     }
-}
+} // namespace
 
 juce::Image renderContactSheet (const ImageSet& images, const FontSet& fonts)
 {
@@ -315,8 +325,11 @@ juce::Image renderContactSheet (const ImageSet& images, const FontSet& fonts)
             continue;
         }
 
-        tiles.push_back ({ asset.name, juce::String (asset.width) + " x " + juce::String (asset.height) + ": " + asset.use,
-                           imageNamed (images, asset.name), asset.draw == drawBackground ? 0.5f : 1.0f, {} });
+        tiles.push_back ({ asset.name,
+                           juce::String (asset.width) + " x " + juce::String (asset.height) + ": " + asset.use,
+                           imageNamed (images, asset.name),
+                           asset.draw == drawBackground ? 0.5f : 1.0f,
+                           {} });
     }
 
     // Flow the tiles into rows below the preview.
@@ -378,20 +391,24 @@ juce::Image renderContactSheet (const ImageSet& images, const FontSet& fonts)
     if (filmstrip != nullptr)
     {
         drawCaption (g, fonts, filmstrip->name,
-                     juce::String (filmstrip->width) + " x " + juce::String (filmstrip->height) + ": " + filmstrip->use + "; frames 0, 6, 12 ... 54 shown",
+                     juce::String (filmstrip->width) + " x " + juce::String (filmstrip->height) + ": " + filmstrip->use
+                         + "; frames 0, 6, 12 ... 54 shown",
                      { margin, filmstripTop, sheetWidth - 2 * margin, 56 });
         const auto strip = imageNamed (images, filmstrip->name);
         for (int i = 0; i < 10; ++i)
         {
-            const juce::Rectangle<int> area (margin + i * (learnFrameSize + 12), filmstripTop + 60, learnFrameSize, learnFrameSize);
+            const juce::Rectangle<int> area (margin + i * (learnFrameSize + 12), filmstripTop + 60, learnFrameSize,
+                                             learnFrameSize);
             drawChecker (g, area);
-            g.drawImage (strip, area.getX(), area.getY(), learnFrameSize, learnFrameSize, 0, 6 * i * learnFrameSize, learnFrameSize, learnFrameSize);
+            g.drawImage (strip, area.getX(), area.getY(), learnFrameSize, learnFrameSize, 0, 6 * i * learnFrameSize,
+                         learnFrameSize, learnFrameSize);
         }
     }
 
-    drawCaption (g, fonts, "Learn button as painted",
-                 "at rest; processing (ring turned); learning, three moments of the filmstrip with the face's pulse at 1.0, 0.65 and 0.3",
-                 { margin, learnTop, sheetWidth - 2 * margin, 56 });
+    drawCaption (
+        g, fonts, "Learn button as painted",
+        "at rest; processing (ring turned); learning, three moments of the filmstrip with the face's pulse at 1.0, 0.65 and 0.3",
+        { margin, learnTop, sheetWidth - 2 * margin, 56 });
     {
         const juce::Image buttons[] = { composeLearnButton (images, -1, false, 1.0f, 0.0f),
                                         composeLearnButton (images, -1, false, 1.0f, 2.0f),
@@ -414,12 +431,13 @@ juce::Image renderContactSheet (const ImageSet& images, const FontSet& fonts)
 
         const auto& typeface = fonts.typefaces[static_cast<int> (asset.font)];
         drawCaption (g, fonts, asset.name,
-                     (typeface != nullptr ? typeface->getName() + " " + typeface->getStyle() : juce::String ("missing")) + ": " + asset.use,
+                     (typeface != nullptr ? typeface->getName() + " " + typeface->getStyle() : juce::String ("missing")) + ": "
+                         + asset.use,
                      { margin, y, sheetWidth - 2 * margin, 56 });
         g.setColour (labelColour);
         g.setFont (fonts.get (asset.font, 48.0f));
         g.drawText (asset.font == FontRole::label ? "SMOOTH  SC HPF  TREBLE  GAIN  MIX  LOOKAHEAD  LEARN"
-                                                 : "Threshold: -32.5 dB  Release: 120 ms  Learning: hold to learn",
+                                                  : "Threshold: -32.5 dB  Release: 120 ms  Learning: hold to learn",
                     margin, y + 60, sheetWidth - 2 * margin, 64, juce::Justification::centredLeft, false);
         y += 150;
     }

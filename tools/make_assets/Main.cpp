@@ -81,14 +81,16 @@ namespace
         for (int role = 0; role < 4; ++role)
         {
             const auto& file = options.fontFiles[role];
-            if (file == juce::File() || ! file.existsAsFile() || ! file.loadFileAsData (fonts.bytes[role]) || fonts.bytes[role].isEmpty())
+            if (file == juce::File() || ! file.existsAsFile() || ! file.loadFileAsData (fonts.bytes[role])
+                || fonts.bytes[role].isEmpty())
             {
                 std::cerr << "make_assets: font file '" << file.getFullPathName()
                           << "' is missing; scripts/install-deps.sh installs the font packages (fonts-manrope, fonts-inter)\n";
                 return false;
             }
 
-            fonts.typefaces[role] = juce::Typeface::createSystemTypefaceFor (fonts.bytes[role].getData(), fonts.bytes[role].getSize());
+            fonts.typefaces[role] = juce::Typeface::createSystemTypefaceFor (fonts.bytes[role].getData(),
+                                                                             fonts.bytes[role].getSize());
             if (fonts.typefaces[role] == nullptr)
             {
                 std::cerr << "make_assets: '" << file.getFullPathName() << "' is not a font\n";
@@ -179,7 +181,8 @@ namespace
             return 1;
         }
 
-        if (options.writeImages && ! writePng (renderEditorPreview (images, fonts), imageDirectory.getChildFile ("editor-preview.png")))
+        if (options.writeImages
+            && ! writePng (renderEditorPreview (images, fonts), imageDirectory.getChildFile ("editor-preview.png")))
         {
             std::cerr << "make_assets: cannot write the editor preview\n";
             return 1;
@@ -206,10 +209,11 @@ namespace
         if (! problems.isEmpty())
             return 1;
 
-        std::cout << "make_assets: " << file.getFullPathName() << " holds all " << assetTable().size() << " entries, each as expected\n";
+        std::cout << "make_assets: " << file.getFullPathName() << " holds all " << assetTable().size()
+                  << " entries, each as expected\n";
         return 0;
     }
-}
+} // namespace
 
 } // namespace makeassets
 

@@ -14,7 +14,7 @@ namespace
     juce::uint32 readBigEndian (const juce::uint8* p)
     {
         return (static_cast<juce::uint32> (p[0]) << 24) | (static_cast<juce::uint32> (p[1]) << 16)
-             | (static_cast<juce::uint32> (p[2]) << 8) | static_cast<juce::uint32> (p[3]);
+               | (static_cast<juce::uint32> (p[2]) << 8) | static_cast<juce::uint32> (p[3]);
     }
 
     juce::uint32 crc32 (const juce::uint8* p, size_t length)
@@ -71,8 +71,7 @@ namespace
 
     // The picture as the editor gets it: through the archive reader's own loading, with every
     // check it makes before decoding.
-    void checkImage (const AssetInfo& asset, const juce::MemoryBlock& data, AssetArchive& archive,
-                     juce::StringArray& problems)
+    void checkImage (const AssetInfo& asset, const juce::MemoryBlock& data, AssetArchive& archive, juce::StringArray& problems)
     {
         const auto damage = findPngDamage (data);
         if (damage.isNotEmpty())
@@ -85,8 +84,9 @@ namespace
         if (! image.isValid())
             problems.add (juce::String (asset.name) + ": the editor's loader refuses it");
         else if (image.getWidth() != asset.width || image.getHeight() != asset.height)
-            problems.add (juce::String (asset.name) + ": " + juce::String (image.getWidth()) + " x " + juce::String (image.getHeight())
-                          + " pixels, expected " + juce::String (asset.width) + " x " + juce::String (asset.height));
+            problems.add (juce::String (asset.name) + ": " + juce::String (image.getWidth()) + " x "
+                          + juce::String (image.getHeight()) + " pixels, expected " + juce::String (asset.width) + " x "
+                          + juce::String (asset.height));
         else if (! hasVisiblePixels (image))
             problems.add (juce::String (asset.name) + ": fully transparent");
     }
@@ -119,7 +119,7 @@ namespace
             }
         }
     }
-}
+} // namespace
 
 juce::StringArray verifyArchive (const juce::File& archiveFile)
 {
@@ -144,7 +144,8 @@ juce::StringArray verifyArchive (const juce::File& archiveFile)
 
     const auto& table = assetTable();
     if (entries.size() != table.size())
-        problems.add ("holds " + juce::String (static_cast<int> (entries.size())) + " entries, expected " + juce::String (static_cast<int> (table.size())));
+        problems.add ("holds " + juce::String (static_cast<int> (entries.size())) + " entries, expected "
+                      + juce::String (static_cast<int> (table.size())));
 
     std::set<juce::String> seen;
     for (const auto& entry : entries)
@@ -157,7 +158,8 @@ juce::StringArray verifyArchive (const juce::File& archiveFile)
 
     for (const auto& asset : table)
     {
-        const auto found = std::find_if (entries.begin(), entries.end(), [&asset] (const ArchiveEntry& e) { return e.name == asset.name; });
+        const auto found = std::find_if (entries.begin(), entries.end(),
+                                         [&asset] (const ArchiveEntry& e) { return e.name == asset.name; });
         if (found == entries.end())
         {
             problems.add (juce::String (asset.name) + ": missing");

@@ -8,8 +8,8 @@
 #include <vector>
 
 // The LV2 library and headers that JUCE carries for its own LV2 hosting; this host builds them in.
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wconversion", "-Wsign-conversion", "-Wcast-align", "-Wpedantic",
-                                     "-Wold-style-cast", "-Wzero-as-null-pointer-constant", "-Wshadow", "-Wparentheses")
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wconversion", "-Wsign-conversion", "-Wcast-align", "-Wpedantic", "-Wold-style-cast",
+                                     "-Wzero-as-null-pointer-constant", "-Wshadow", "-Wparentheses")
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
 #include <lv2/atom/util.h>
@@ -39,18 +39,24 @@ struct UridMap
         return it->second;
     }
 
-    const char* unmap (LV2_URID id) const
-    {
-        return id >= 1 && id <= uris.size() ? uris[id - 1].c_str() : nullptr;
-    }
+    const char* unmap (LV2_URID id) const { return id >= 1 && id <= uris.size() ? uris[id - 1].c_str() : nullptr; }
 
     std::map<std::string, LV2_URID> ids;
     std::vector<std::string> uris;
 };
 
-struct WorldDeleter { void operator() (LilvWorld* w) const { lilv_world_free (w); } };
-struct NodeDeleter { void operator() (LilvNode* n) const { lilv_node_free (n); } };
-struct InstanceDeleter { void operator() (LilvInstance* i) const { lilv_instance_free (i); } };
+struct WorldDeleter
+{
+    void operator() (LilvWorld* w) const { lilv_world_free (w); }
+};
+struct NodeDeleter
+{
+    void operator() (LilvNode* n) const { lilv_node_free (n); }
+};
+struct InstanceDeleter
+{
+    void operator() (LilvInstance* i) const { lilv_instance_free (i); }
+};
 
 using World = std::unique_ptr<LilvWorld, WorldDeleter>;
 using Node = std::unique_ptr<LilvNode, NodeDeleter>;
@@ -58,7 +64,13 @@ using Node = std::unique_ptr<LilvNode, NodeDeleter>;
 // One port's buffer. Atom buffers are kept in 64-bit words: atoms are 8-byte aligned.
 struct PortBuffer
 {
-    enum class Kind { audio, control, atomInput, atomOutput };
+    enum class Kind
+    {
+        audio,
+        control,
+        atomInput,
+        atomOutput
+    };
 
     Kind kind = Kind::control;
     std::vector<float> samples;
@@ -67,6 +79,7 @@ struct PortBuffer
 
     void* data()
     {
+        // clang-format off
         switch (kind)
         {
             case Kind::audio:   return samples.data();
@@ -74,6 +87,7 @@ struct PortBuffer
             case Kind::atomInput:
             case Kind::atomOutput: break;
         }
+        // clang-format on
 
         return atoms.data();
     }
@@ -101,7 +115,8 @@ Lv2StartUpReport runLv2StartUp (const juce::String& uri, const juce::StringArray
 
     UridMap urids;
     LV2_URID_Map mapFeature { &urids, [] (LV2_URID_Map_Handle h, const char* u) { return static_cast<UridMap*> (h)->map (u); } };
-    LV2_URID_Unmap unmapFeature { &urids, [] (LV2_URID_Unmap_Handle h, LV2_URID id) { return static_cast<UridMap*> (h)->unmap (id); } };
+    LV2_URID_Unmap unmapFeature { &urids,
+                                  [] (LV2_URID_Unmap_Handle h, LV2_URID id) { return static_cast<UridMap*> (h)->unmap (id); } };
 
     const auto atomInt = urids.map (LV2_ATOM__Int);
     const int32_t maxBlockLength = blockSize, minBlockLength = 1, sequenceSize = static_cast<int32_t> (atomCapacityBytes);
@@ -116,7 +131,8 @@ Lv2StartUpReport runLv2StartUp (const juce::String& uri, const juce::StringArray
     const LV2_Feature unmapFeatureEntry { LV2_URID__unmap, &unmapFeature };
     const LV2_Feature optionsFeatureEntry { LV2_OPTIONS__options, const_cast<LV2_Options_Option*> (options) };
     const LV2_Feature boundedBlockLength { LV2_BUF_SIZE__boundedBlockLength, nullptr };
-    const LV2_Feature* const features[] { &mapFeatureEntry, &unmapFeatureEntry, &optionsFeatureEntry, &boundedBlockLength, nullptr };
+    const LV2_Feature* const features[] { &mapFeatureEntry, &unmapFeatureEntry, &optionsFeatureEntry, &boundedBlockLength,
+                                          nullptr };
 
     // Every port gets a buffer: audio silence, control ports at their defaults, an empty
     // sequence for atom inputs and room for the plug-in's messages on atom outputs.
@@ -202,8 +218,7 @@ Lv2StartUpReport runLv2StartUp (const juce::String& uri, const juce::StringArray
         const auto* sequence = buffer.sequence();
 
         for (auto* event = lv2_atom_sequence_begin (&sequence->body);
-             ! lv2_atom_sequence_is_end (&sequence->body, sequence->atom.size, event);
-             event = lv2_atom_sequence_next (event))
+             ! lv2_atom_sequence_is_end (&sequence->body, sequence->atom.size, event); event = lv2_atom_sequence_next (event))
         {
             if (event->body.type != objectType)
                 continue;

@@ -91,7 +91,10 @@ struct HostError : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-std::string toStd (const juce::String& text) { return text.toStdString(); }
+std::string toStd (const juce::String& text)
+{
+    return text.toStdString();
+}
 
 std::string formatNumber (double value)
 {
@@ -190,6 +193,7 @@ Options parseOptions (const juce::StringArray& args)
             return args[++i];
         };
 
+        // clang-format off
         if (option == "--help" || option == "-h")                options.help = true;
         else if (option == "--vst3")                             options.vst3Bundle = next();
         else if (option == "--lv2")                              options.lv2Uri = next();
@@ -202,6 +206,7 @@ Options parseOptions (const juce::StringArray& args)
         else if (option == "--block-size")                       options.blockSize = parseCount (next(), option, 1, 1 << 16);
         else if (option == "--channels")                         options.channels = parseCount (next(), option, 1, 64);
         else if (option == "--set")                              options.changes.push_back (parseChange (next()));
+        // clang-format on
         else if (option == "--rate")
         {
             options.rate = parseNumber (next(), option);
@@ -223,7 +228,7 @@ Options parseOptions (const juce::StringArray& args)
     }
 
     const auto modes = int (options.vst3Bundle.isNotEmpty()) + int (options.lv2Uri.isNotEmpty())
-                     + int (options.noiseFile != juce::File()) + int (options.analyseFile != juce::File());
+                       + int (options.noiseFile != juce::File()) + int (options.analyseFile != juce::File());
 
     if (! options.help && modes != 1)
         throw UsageError ("give exactly one of --vst3, --lv2, --generate-noise or --analyse (see --help)");
@@ -275,8 +280,8 @@ void writeFloatWav (const juce::File& file, const juce::AudioBuffer<float>& buff
     if (stream == nullptr || stream->failedToOpen())
         throw HostError (toStd ("cannot write " + file.getFullPathName()));
 
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        juce::WavAudioFormat().createWriterFor (stream.get(), rate, static_cast<unsigned int> (buffer.getNumChannels()), 32, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
+        stream.get(), rate, static_cast<unsigned int> (buffer.getNumChannels()), 32, {}, 0));
 
     if (writer == nullptr)
         throw HostError (toStd ("cannot write a WAV file " + file.getFullPathName()));
@@ -298,8 +303,8 @@ void generateNoise (const Options& options)
             buffer.setSample (channel, i, (random.nextFloat() * 2.0f - 1.0f) * 0.1f);
 
     writeFloatWav (options.noiseFile, buffer, options.rate);
-    std::cout << "Wrote " << length << " frames of " << options.channels << "-channel noise at "
-              << formatNumber (options.rate) << " Hz to " << toStd (options.noiseFile.getFullPathName()) << "\n";
+    std::cout << "Wrote " << length << " frames of " << options.channels << "-channel noise at " << formatNumber (options.rate)
+              << " Hz to " << toStd (options.noiseFile.getFullPathName()) << "\n";
 }
 
 void analyse (const Options& options)
@@ -569,9 +574,8 @@ void printPlugin (const LoadedPlugin& plugin)
         {
             const auto* bus = processor.getBus (isInput, i);
             const auto layout = bus->getCurrentLayout();
-            std::cout << "  [" << i << "] \"" << toStd (bus->getName()) << "\" "
-                      << layout.size() << " channels (" << toStd (layout.getDescription()) << ")"
-                      << (bus->isEnabled() ? ", enabled" : ", disabled")
+            std::cout << "  [" << i << "] \"" << toStd (bus->getName()) << "\" " << layout.size() << " channels ("
+                      << toStd (layout.getDescription()) << ")" << (bus->isEnabled() ? ", enabled" : ", disabled")
                       << (bus->isMain() ? ", main" : "") << "\n";
         }
     }
@@ -583,6 +587,7 @@ void printPlugin (const LoadedPlugin& plugin)
     {
         const auto defaultValue = parameter->getDefaultValue();
 
+        // clang-format off
         std::cout << "  [" << parameter->getParameterIndex() << "]"
                   << " id \"" << toStd (parameterId (*parameter)) << "\""
                   << " name \"" << toStd (parameter->getName (256)) << "\""
@@ -592,6 +597,7 @@ void printPlugin (const LoadedPlugin& plugin)
                   << " normalised-default " << formatNumber (static_cast<double> (defaultValue))
                   << " label \"" << toStd (parameter->getLabel()) << "\""
                   << (parameter == processor.getBypassParameter() ? " (host bypass)" : "") << "\n";
+        // clang-format on
     }
 
     const auto numPrograms = processor.getNumPrograms();
@@ -603,8 +609,7 @@ void printPlugin (const LoadedPlugin& plugin)
 
 void printLatency (const juce::AudioProcessor& processor, double rate, const char* when)
 {
-    std::cout << "Latency: " << processor.getLatencySamples() << " samples at " << formatNumber (rate) << " Hz"
-              << when << "\n";
+    std::cout << "Latency: " << processor.getLatencySamples() << " samples at " << formatNumber (rate) << " Hz" << when << "\n";
 }
 
 // A VST3 plug-in announces a new latency (set when it is activated, or by a parameter) from its
@@ -652,8 +657,8 @@ public:
         for (const auto& [index, value] : values)
         {
             const auto* parameter = processor.getParameters()[index];
-            std::cout << "  [" << index << "] \"" << toStd (parameter->getName (256)) << "\" = "
-                      << plainValue (*parameter, value) << "\n";
+            std::cout << "  [" << index << "] \"" << toStd (parameter->getName (256)) << "\" = " << plainValue (*parameter, value)
+                      << "\n";
         }
 
         std::cout << "Gestures from the plug-in " << when << ": " << gestures << "\n";
@@ -682,8 +687,8 @@ void printLv2StartUp (const Options& options)
               << "Reported by the plug-in at start-up: " << report.values.size() << "\n";
 
     for (const auto& reported : report.values)
-        std::cout << "  \"" << toStd (reported.label) << "\" = " << formatNumber (static_cast<double> (reported.value))
-                  << " (" << toStd (reported.property) << ")\n";
+        std::cout << "  \"" << toStd (reported.label) << "\" = " << formatNumber (static_cast<double> (reported.value)) << " ("
+                  << toStd (reported.property) << ")\n";
 }
 
 //==============================================================================
@@ -750,7 +755,8 @@ void render (juce::AudioPluginInstance& processor, Options& options, juce::Audio
                   << " at " << formatNumber (change.seconds) << " s, ";
 
         if (change.samplePosition < length)
-            std::cout << "block " << change.samplePosition / blockSize << " from sample " << (change.samplePosition / blockSize) * blockSize << "\n";
+            std::cout << "block " << change.samplePosition / blockSize << " from sample "
+                      << (change.samplePosition / blockSize) * blockSize << "\n";
         else
             std::cout << "after the end, not applied\n";
     }
@@ -814,7 +820,8 @@ void runPlugin (Options& options)
             change.parameter = findParameter (processor, change.key);
 
             if (change.parameter == nullptr)
-                throw HostError (toStd ("unknown parameter \"" + change.key + "\"; the plug-in's parameters are listed without --set"));
+                throw HostError (
+                    toStd ("unknown parameter \"" + change.key + "\"; the plug-in's parameters are listed without --set"));
         }
 
         juce::AudioBuffer<float> audio;
@@ -833,8 +840,8 @@ void runPlugin (Options& options)
             layout.outputBuses.getReference (0) = channelSet;
 
             if (! processor.setBusesLayout (layout))
-                throw HostError (toStd ("the plug-in does not accept " + juce::String (audio.getNumChannels())
-                                        + "-channel input and output"));
+                throw HostError (
+                    toStd ("the plug-in does not accept " + juce::String (audio.getNumChannels()) + "-channel input and output"));
         }
 
         // Without rendering, what the plug-in tells the host from its preparation on is listed.
@@ -855,9 +862,8 @@ void runPlugin (Options& options)
             processor.releaseResources();
 
             writeFloatWav (options.output, audio, rate);
-            std::cout << "Rendered " << audio.getNumSamples() << " frames, " << audio.getNumChannels()
-                      << " channels, block size " << options.blockSize << ", to "
-                      << toStd (options.output.getFullPathName()) << "\n";
+            std::cout << "Rendered " << audio.getNumSamples() << " frames, " << audio.getNumChannels() << " channels, block size "
+                      << options.blockSize << ", to " << toStd (options.output.getFullPathName()) << "\n";
         }
         else
         {

@@ -48,8 +48,8 @@ juce::Image readXwd (const juce::File& file)
     const auto numColours = field (19);
 
     constexpr uint32_t zPixmap = 2;
-    if (format != zPixmap || (bitsPerPixel != 32 && bitsPerPixel != 24) || width <= 0 || height <= 0
-        || width > 16384 || height > 16384)
+    if (format != zPixmap || (bitsPerPixel != 32 && bitsPerPixel != 24) || width <= 0 || height <= 0 || width > 16384
+        || height > 16384)
         return {};
 
     const auto pixelStart = static_cast<size_t> (headerSize) + static_cast<size_t> (numColours) * 12;
@@ -81,8 +81,8 @@ juce::Image readXwd (const juce::File& file)
                 const auto shift = byteOrder == 0 ? 8 * b : 8 * (bytesPerPixel - 1 - b);
                 pixel |= static_cast<uint32_t> (p[b]) << shift;
             }
-            image.setPixelAt (x, y, juce::Colour (channel (pixel, redMask), channel (pixel, greenMask),
-                                                  channel (pixel, blueMask)));
+            image.setPixelAt (x, y,
+                              juce::Colour (channel (pixel, redMask), channel (pixel, greenMask), channel (pixel, blueMask)));
         }
     }
 
@@ -101,8 +101,7 @@ struct Comparison
     double differingFraction = 0.0; // pixels whose channels differ by more than 24
 };
 
-Comparison compare (const juce::Image& screen, juce::Point<int> origin, const juce::Image& expected,
-                    juce::Rectangle<int> area)
+Comparison compare (const juce::Image& screen, juce::Point<int> origin, const juce::Image& expected, juce::Rectangle<int> area)
 {
     Comparison result;
     double total = 0.0;
@@ -212,8 +211,8 @@ int run (const juce::StringArray& args)
     const auto onPlates = compare (screen, origin, expected, plates);
     const auto onKnobs = compare (screen, origin, expected, knobs);
 
-    const auto matches = whole.differingFraction < 0.02 && onPlates.differingFraction < 0.01
-                         && onKnobs.differingFraction < 0.01 && whole.meanDifference < 4.0;
+    const auto matches = whole.differingFraction < 0.02 && onPlates.differingFraction < 0.01 && onKnobs.differingFraction < 0.01
+                         && whole.meanDifference < 4.0;
 
     if (quiet && ! matches)
         return 1;

@@ -1,5 +1,5 @@
-#include "editor/assets/AssetArchive.h"
 #include "tools/make_assets/ArchiveFile.h"
+#include "editor/assets/AssetArchive.h"
 
 #include <gtest/gtest.h>
 

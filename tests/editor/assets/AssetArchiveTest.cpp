@@ -76,8 +76,8 @@ std::vector<uint8_t> jpegBytes (int w, int h)
 
 std::vector<uint8_t> systemFontBytes()
 {
-    for (const auto* path : { "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" })
+    for (const auto* path :
+         { "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" })
     {
         juce::MemoryBlock block;
         if (juce::File (path).loadFileAsData (block))
@@ -167,8 +167,8 @@ TEST (AssetArchive, FindsEntriesByExactCaseSensitiveNameAndFirstDuplicate)
     EXPECT_NE (zero.data, nullptr); // found, just empty
     EXPECT_EQ (zero.size, 0);
 
-    for (const auto* name : { "Learn/learn.png", "LEARN/LEARN.PNG", "fonts/moon-bold.otf", "learn/learn.png ",
-                              "learn/learn", "learn/learn.pngx", "missing" })
+    for (const auto* name : { "Learn/learn.png", "LEARN/LEARN.PNG", "fonts/moon-bold.otf", "learn/learn.png ", "learn/learn",
+                              "learn/learn.pngx", "missing" })
     {
         SCOPED_TRACE (name);
         expectNotFound (lookUp (archive, name));
@@ -234,7 +234,7 @@ TEST (AssetArchive, ClosedOrEmptyArchivesFindNothing)
         wrongMagicFile.getFullPathName(),
         shortFile.getFullPathName(),
         emptyFile.getFullPathName(),
-        folder.getFullPathName(),                            // a folder, not a file
+        folder.getFullPathName(), // a folder, not a file
         folder.getChildFile ("missing.vqa").getFullPathName(),
         juce::String(),
     };
@@ -268,6 +268,7 @@ TEST (AssetArchive, MalformedDirectoriesAreReadSafely)
     const int32_t intMax = std::numeric_limits<int32_t>::max();
     const std::string fullRecord (static_cast<size_t> (AssetArchive::nameRecordSize), 'n');
 
+    // clang-format off
     const std::vector<Case> cases = {
         { "negative offset", [=] (TestArchive& a) { a.setWord (layout.offsetField (0), -1); }, true },
         { "most negative offset", [=] (TestArchive& a) { a.setWord (layout.offsetField (0), std::numeric_limits<int32_t>::min()); }, true },
@@ -283,6 +284,7 @@ TEST (AssetArchive, MalformedDirectoriesAreReadSafely)
         { "file cut inside the directory", [=] (TestArchive& a) { a.truncate (layout.directoryEnd() - 1); }, false },
         { "file cut inside the header", [] (TestArchive& a) { a.truncate (6); }, false },
     };
+    // clang-format on
 
     ScratchFolder scratch;
     const auto file = scratch.folder.getChildFile ("Assets.vqa");
@@ -423,11 +425,13 @@ void appendChunk (std::vector<uint8_t>& png, const char* type, const void* data,
 std::vector<uint8_t> blankGreyPng (uint32_t width, uint32_t height)
 {
     std::vector<uint8_t> png { 137, 80, 78, 71, 13, 10, 26, 10 };
+    // clang-format off
     const uint8_t header[] { static_cast<uint8_t> (width >> 24),  static_cast<uint8_t> (width >> 16),
                              static_cast<uint8_t> (width >> 8),   static_cast<uint8_t> (width),
                              static_cast<uint8_t> (height >> 24), static_cast<uint8_t> (height >> 16),
                              static_cast<uint8_t> (height >> 8),  static_cast<uint8_t> (height),
                              8, 0, 0, 0, 0 };
+    // clang-format on
     appendChunk (png, "IHDR", header, sizeof (header));
 
     juce::MemoryOutputStream compressed;

@@ -144,8 +144,8 @@ TEST_F (OWAtkRelThresTest, HoveringAHandleAsksForItsInfoOnEveryMove)
     mouse.move (r.x - 2.0f, r.y + 2.0f);
     mouse.exit (330.0f, 10.0f);
 
-    EXPECT_EQ (delegate.events(), (std::vector<Call> { show (paramThreshold), show (paramThreshold),
-                                                       show (paramRelease), hide (paramRelease) }));
+    EXPECT_EQ (delegate.events(),
+               (std::vector<Call> { show (paramThreshold), show (paramThreshold), show (paramRelease), hide (paramRelease) }));
 
     // The editor asks the control for the hovered handle's value.
     EXPECT_EQ (control.getParameterValue (paramRelease), 0.0f);
@@ -189,10 +189,10 @@ TEST_F (OWAtkRelThresTest, AttackDragIsOneGestureWithAChangePerEvent)
     mouse.drag (a.x - 10.0f, a.y);  // all the way back: clamped at 0
     mouse.release (a.x - 10.0f, a.y);
 
-    EXPECT_EQ (delegate.events(), (std::vector<Call> { begin (paramAttack), changed (paramAttack, 0.5f),
-                                                       changed (paramAttack, 0.5f), changed (paramAttack, 1.0f),
-                                                       changed (paramAttack, 1.0f), changed (paramAttack, 0.0f),
-                                                       end (paramAttack) }));
+    EXPECT_EQ (delegate.events(),
+               (std::vector<Call> { begin (paramAttack), changed (paramAttack, 0.5f), changed (paramAttack, 0.5f),
+                                    changed (paramAttack, 1.0f), changed (paramAttack, 1.0f), changed (paramAttack, 0.0f),
+                                    end (paramAttack) }));
 }
 
 TEST_F (OWAtkRelThresTest, OptionKeyScalesTheDragByATenthButTheMouseIsTrackedUnscaled)
@@ -245,9 +245,9 @@ TEST_F (OWAtkRelThresTest, ThresholdDragUpByTheInnerHeightReachesExactlyOne)
     mouse.drag (t.x, t.y - 150.0f); // further up: stays at 1
     mouse.release (t.x, t.y - 150.0f);
 
-    EXPECT_EQ (delegate.events(), (std::vector<Call> { begin (paramThreshold), changed (paramThreshold, 0.0f),
-                                                       changed (paramThreshold, 1.0f),
-                                                       changed (paramThreshold, 1.0f), end (paramThreshold) }));
+    EXPECT_EQ (delegate.events(),
+               (std::vector<Call> { begin (paramThreshold), changed (paramThreshold, 0.0f), changed (paramThreshold, 1.0f),
+                                    changed (paramThreshold, 1.0f), end (paramThreshold) }));
 }
 
 TEST_F (OWAtkRelThresTest, PressOutsideTheHandlesOpensNoGestureAndDragsNothing)
@@ -291,11 +291,9 @@ TEST_F (OWAtkRelThresTest, DoubleClickResetsTheHandleInAGestureOfItsOwn)
     mouse.doubleClick (r.x, r.y);
 
     // The two clicks of the double-click each open and close an empty gesture first.
-    EXPECT_EQ (delegate.events(), (std::vector<Call> { begin (paramRelease), end (paramRelease),
-                                                       begin (paramRelease), end (paramRelease),
-                                                       begin (paramRelease),
-                                                       changed (paramRelease, 0.1239049f),
-                                                       end (paramRelease) }));
+    EXPECT_EQ (delegate.events(),
+               (std::vector<Call> { begin (paramRelease), end (paramRelease), begin (paramRelease), end (paramRelease),
+                                    begin (paramRelease), changed (paramRelease, 0.1239049f), end (paramRelease) }));
     EXPECT_EQ (control.getParameterValue (paramRelease), 0.1239049f);
 
     // The default is asked for between the clicks' gestures and the reset's.
@@ -514,6 +512,7 @@ TEST_F (OWAtkRelThresTest, HaloColoursIdleAndDragged)
         float probeDy;     // above the threshold line for the threshold handle, below the top edge for the others
     };
 
+    // clang-format off
     const Case cases[] {
         { OWAtkRelThres::attackHandle, false, 0x80ffffff, 5.0f },
         { OWAtkRelThres::attackHandle, true, 0x8cffffff, 5.0f },
@@ -522,6 +521,7 @@ TEST_F (OWAtkRelThresTest, HaloColoursIdleAndDragged)
         { OWAtkRelThres::thresholdHandle, false, 0x5c50e3c2, -5.0f },
         { OWAtkRelThres::thresholdHandle, true, 0x8050e3c2, -5.0f },
     };
+    // clang-format on
 
     setValues (0.5f, 0.5f, 0.5f);
     for (const auto& c : cases)

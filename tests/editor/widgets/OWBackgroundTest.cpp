@@ -1,8 +1,8 @@
 #include "editor/widgets/OWBackground.h"
+#include "editor/BlockFont.h"
 #include "editor/widgets/OWBackgroundElement.h"
 #include "editor/widgets/OWBackgroundLayer.h"
 #include "editor/widgets/TestImages.h"
-#include "editor/BlockFont.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,12 @@
 
 namespace
 {
-struct TestElement : public juce::Component, public OWBackgroundElement
+struct TestElement : public juce::Component,
+                     public OWBackgroundElement
 {
     explicit TestElement (std::string elementName, std::vector<std::string>* drawLog = nullptr)
-        : name (std::move (elementName)), log (drawLog)
+        : name (std::move (elementName)),
+          log (drawLog)
     {
     }
 
@@ -54,11 +56,13 @@ struct TestElement : public juce::Component, public OWBackgroundElement
     juce::Point<float> lastOrigin;
 };
 
-struct TestLayer : public juce::Component, public OWBackgroundLayer
+struct TestLayer : public juce::Component,
+                   public OWBackgroundLayer
 {
 };
 
-struct TestLayerElement : public TestElement, public OWBackgroundLayer
+struct TestLayerElement : public TestElement,
+                          public OWBackgroundLayer
 {
     using TestElement::TestElement;
 };
@@ -217,8 +221,10 @@ TEST (OWBackgroundElement, LabelStandsInItsBoxAsThePlacementJustifiesIt)
         bottom
     };
 
+    // clang-format off
     const std::pair<int32_t, Row> cases[] { { 0, bottom }, { 1, middle }, { 2, top },    { 3, middle }, { 4, bottom },
                                             { 5, bottom }, { 6, top },    { 7, top },    { 8, middle }, { 9, middle } };
+    // clang-format on
 
     TestElement element ("e");
     element.text = "abc"; // 30 x 20 at height 20
@@ -394,6 +400,7 @@ TEST (OWBackground, WalkSkipsInvisibleSubtreesAndLayerChildrenAndAddsParentOffse
     std::vector<std::string> log;
     juce::Component editor;
 
+    // clang-format off
     TestElement a ("a", &log);              // visible element with a child
     TestElement aChild ("aChild", &log);
     juce::Component plain;                  // visible non-element with a nested element
@@ -407,6 +414,7 @@ TEST (OWBackground, WalkSkipsInvisibleSubtreesAndLayerChildrenAndAddsParentOffse
     TestLayerElement layerElement ("layerElement", &log); // drawn itself, its child not
     TestElement underLayerElement ("underLayerElement", &log);
     TestElement last ("last", &log);
+    // clang-format on
 
     // In the editor in this order; each child the only one of its parent.
     struct Placement
@@ -417,6 +425,7 @@ TEST (OWBackground, WalkSkipsInvisibleSubtreesAndLayerChildrenAndAddsParentOffse
         bool visible;
     };
 
+    // clang-format off
     const Placement placements[] = {
         { editor, a, { 10, 10, 20, 20 }, true },          { a, aChild, { 1, 2, 5, 5 }, true },
         { editor, plain, { 100, 40, 50, 50 }, true },     { plain, nested, { 7, 3, 10, 10 }, true },
@@ -426,6 +435,7 @@ TEST (OWBackground, WalkSkipsInvisibleSubtreesAndLayerChildrenAndAddsParentOffse
         { editor, layerElement, { 60, 60, 10, 10 }, true }, { layerElement, underLayerElement, { 1, 1, 2, 2 }, true },
         { editor, last, { 3, 4, 5, 5 }, true },
     };
+    // clang-format on
 
     for (const auto& p : placements)
     {

@@ -74,6 +74,7 @@ TEST (OWDynamicImage, SetPixelWritesOnePixelInPixelFormat)
 
 TEST (OWDynamicImage, PremultipliesTheDrawingColour)
 {
+    // clang-format off
     const std::pair<uint32_t, uint32_t> cases[] = {
         { 0x80ff0000u, 0x80800000u },
         { 0x0dffffffu, 0x0d0d0d0du },
@@ -84,6 +85,7 @@ TEST (OWDynamicImage, PremultipliesTheDrawingColour)
         { 0xffffffffu, 0xffffffffu },
         { 0x00000000u, 0x00000000u },
     };
+    // clang-format on
 
     OWDynamicImage image (2, 2);
     for (const auto& [argb, expected] : cases)

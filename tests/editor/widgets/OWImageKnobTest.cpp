@@ -1,7 +1,7 @@
+#include "editor/widgets/OWImageKnob.h"
 #include "editor/widgets/HushlonKnob.h"
 #include "editor/widgets/HushlonKnobSCHPF.h"
 #include "editor/widgets/OWBackground.h"
-#include "editor/widgets/OWImageKnob.h"
 #include "editor/widgets/RepaintRecorder.h"
 #include "editor/widgets/TestImages.h"
 #include "editor/widgets/WidgetFixture.h"
@@ -125,6 +125,7 @@ TEST_F (OWImageKnobInput, DragTravelDependsOnHeightWithSixtyPixelsAtLeastAndOpti
         float expected;
     };
 
+    // clang-format off
     const Case cases[] = {
         { 64, 64, false, 0.45f },
         { 48, 60, false, 0.45f }, // small knobs still travel over 60 pixels
@@ -133,6 +134,7 @@ TEST_F (OWImageKnobInput, DragTravelDependsOnHeightWithSixtyPixelsAtLeastAndOpti
         { 48, 60, true, 0.045f },
         { 100, 100, false, 0.45f },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -435,7 +437,7 @@ TEST (HushlonKnob, BackImageFollowsTheKnobWidthWithItsOffset)
         SCOPED_TRACE (testing::Message() << "size " << c.size);
         HushlonKnob knob;
         knob.setup (testimages::solid (30, 30, juce::Colours::yellow), {}, {}); // must not be drawn
-        knob.frontImage = testimages::solid (30, 30, juce::Colours::yellow);     // live only
+        knob.frontImage = testimages::solid (30, 30, juce::Colours::yellow);    // live only
 
         for (int i = 0; i < 3; ++i)
             knob.backImages[static_cast<size_t> (i)] = testimages::solid (40, 40, colours[i]);

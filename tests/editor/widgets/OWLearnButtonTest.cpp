@@ -413,8 +413,8 @@ TEST_F (OWLearnButtonTest, HeldButtonDrawsTheActiveEarAfterAHostReleaseOrAPhaseR
 
         const auto image = render();
         const auto ear = image.getPixelAt (100, 100);
-        EXPECT_GT (ear.getGreen(), 200) << ear.toString(); // the lime active ear ...
-        EXPECT_LT (ear.getRed(), 50) << ear.toString();    // ... not the red idle one
+        EXPECT_GT (ear.getGreen(), 200) << ear.toString();            // the lime active ear ...
+        EXPECT_LT (ear.getRed(), 50) << ear.toString();               // ... not the red idle one
         EXPECT_EQ (image.getPixelAt (100, 52), juce::Colours::white); // the active turning image
     }
 }

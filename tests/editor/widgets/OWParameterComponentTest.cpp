@@ -1,7 +1,7 @@
 #include "editor/widgets/OWParameterComponent.h"
-#include "processor/ParameterTable.h"
 #include "editor/widgets/RecordingDelegate.h"
 #include "editor/widgets/RepaintRecorder.h"
+#include "processor/ParameterTable.h"
 
 #include <gtest/gtest.h>
 

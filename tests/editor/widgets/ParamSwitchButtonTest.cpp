@@ -1,5 +1,5 @@
-#include "editor/widgets/OWBackground.h"
 #include "editor/widgets/ParamSwitchButton.h"
+#include "editor/widgets/OWBackground.h"
 #include "editor/widgets/RepaintRecorder.h"
 #include "editor/widgets/TestImages.h"
 #include "editor/widgets/WidgetFixture.h"
@@ -43,6 +43,7 @@ TEST_F (ParamSwitchButtonInput, ClickSetsTheOppositeStateAsAOneShotGestureOnRele
         float expected;
     };
 
+    // clang-format off
     const Case cases[] = {
         { 1.0f, 0.0f },
         { 0.0f, 1.0f },
@@ -50,6 +51,7 @@ TEST_F (ParamSwitchButtonInput, ClickSetsTheOppositeStateAsAOneShotGestureOnRele
         { 0.49f, 1.0f },
         { std::numeric_limits<float>::quiet_NaN(), 1.0f }, // unknown counts as off
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

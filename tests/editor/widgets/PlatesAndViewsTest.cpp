@@ -123,11 +123,13 @@ TEST (HLNImageView, ShowsTheImageCentredAndOnlyScaledDown)
         juce::Rectangle<int> expected; // where the image lands in a 40 x 8 view
     };
 
+    // clang-format off
     const Case cases[] = {
         { 80, 16, { 0, 0, 40, 8 } },  // halved: fills the view
         { 20, 4, { 10, 2, 20, 4 } },  // natural size, centred
         { 40, 40, { 16, 0, 8, 8 } },  // limited by the height
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
@@ -167,7 +169,7 @@ TEST (LogoView, ImageIsLiveWhileOnlyTheLabelGoesIntoTheBackground)
 
     const auto image = compose (window);
     const auto box = logo.getTextBounds ({ 48.0f, 8.0f, 312.0f, 88.0f }, { 48.0f, 8.0f });
-    EXPECT_EQ (box.getX(), 48.0f);        // left edges aligned
+    EXPECT_EQ (box.getX(), 48.0f);         // left edges aligned
     EXPECT_EQ (box.getY(), 96.0f - 20.0f); // below, raised by the text offset
 
     int lit = 0;
@@ -179,8 +181,7 @@ TEST (LogoView, ImageIsLiveWhileOnlyTheLabelGoesIntoTheBackground)
             if (c != juce::Colours::black)
             {
                 ++lit;
-                ASSERT_TRUE (box.expanded (1.0f).contains (static_cast<float> (x), static_cast<float> (y)))
-                    << x << ", " << y;
+                ASSERT_TRUE (box.expanded (1.0f).contains (static_cast<float> (x), static_cast<float> (y))) << x << ", " << y;
             }
         }
 

@@ -123,6 +123,7 @@ inline const char* toString (RecordingDelegate::Kind kind)
 {
     switch (kind)
     {
+        // clang-format off
         case RecordingDelegate::Kind::parameterChanged: return "parameterChanged";
         case RecordingDelegate::Kind::showInfo: return "showInfo";
         case RecordingDelegate::Kind::hideInfo: return "hideInfo";
@@ -131,6 +132,7 @@ inline const char* toString (RecordingDelegate::Kind kind)
         case RecordingDelegate::Kind::getParameterName: return "getParameterName";
         case RecordingDelegate::Kind::getDefaultValue: return "getDefaultValue";
         case RecordingDelegate::Kind::getValue: return "getValue";
+            // clang-format on
     }
     return "?";
 }
@@ -138,6 +140,6 @@ inline const char* toString (RecordingDelegate::Kind kind)
 // Lets GoogleTest print a call when a comparison fails.
 inline std::ostream& operator<< (std::ostream& os, const RecordingDelegate::Call& call)
 {
-    return os << toString (call.kind) << "(source=" << static_cast<const void*> (call.source)
-              << ", index=" << call.parameterIndex << ", value=" << call.value << ")";
+    return os << toString (call.kind) << "(source=" << static_cast<const void*> (call.source) << ", index=" << call.parameterIndex
+              << ", value=" << call.value << ")";
 }

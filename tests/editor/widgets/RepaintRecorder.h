@@ -22,12 +22,24 @@ public:
     }
 
     void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { ++wholeRepaints; return true; }
-    bool invalidate (const juce::Rectangle<int>& area) override { areas.push_back (area); return true; }
+    bool invalidateAll() override
+    {
+        ++wholeRepaints;
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.push_back (area);
+        return true;
+    }
     void releaseResources() override {}
 
     int total() const { return wholeRepaints + static_cast<int> (areas.size()); }
-    void clear() { wholeRepaints = 0; areas.clear(); }
+    void clear()
+    {
+        wholeRepaints = 0;
+        areas.clear();
+    }
 
     int wholeRepaints = 0;
     std::vector<juce::Rectangle<int>> areas;

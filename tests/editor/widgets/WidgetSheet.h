@@ -22,7 +22,9 @@ class WidgetSheet
 {
 public:
     explicit WidgetSheet (juce::String sheetTitle, int numColumns = 5, int cellWidth = 220, int cellHeight = 200)
-        : title (std::move (sheetTitle)), columns (numColumns), cellSize (cellWidth, cellHeight)
+        : title (std::move (sheetTitle)),
+          columns (numColumns),
+          cellSize (cellWidth, cellHeight)
     {
     }
 
@@ -38,10 +40,10 @@ public:
     static juce::File outputDirectory()
     {
         const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable ("HUSHLON_TEST_OUTPUT_DIR", {});
-        const auto directory = fromEnvironment.isNotEmpty()
-                                   ? juce::File (fromEnvironment)
-                                   : juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                         .getChildFile ("hushlon-test-output");
+        const auto directory =
+            fromEnvironment.isNotEmpty()
+                ? juce::File (fromEnvironment)
+                : juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("hushlon-test-output");
         directory.createDirectory();
         return directory;
     }
@@ -71,8 +73,7 @@ public:
         auto picture = background.getImage().createCopy();
         {
             juce::Graphics g (picture);
-            g.drawImageAt (widget.createComponentSnapshot (widget.getLocalBounds(), true, 2.0f),
-                           2 * margin.x, 2 * margin.y);
+            g.drawImageAt (widget.createComponentSnapshot (widget.getLocalBounds(), true, 2.0f), 2 * margin.x, 2 * margin.y);
         }
 
         host.removeChildComponent (&widget);
@@ -91,10 +92,7 @@ public:
     }
 
     // Any picture; in the grid it is scaled down to fit its cell, never up.
-    void addImage (const juce::String& caption, const juce::Image& picture)
-    {
-        rows.back().push_back ({ caption, picture });
-    }
+    void addImage (const juce::String& caption, const juce::Image& picture) { rows.back().push_back ({ caption, picture }); }
 
     // In the rows layout, the pictures added from here on go into a new row.
     void newRow() { rows.emplace_back(); }
@@ -155,8 +153,8 @@ private:
         for (int i = 0; i < numCells; ++i)
         {
             const auto& cell = cells[static_cast<size_t> (i)];
-            const juce::Rectangle<int> bounds ((i % columns) * cellSize.x, titleHeight + (i / columns) * cellSize.y,
-                                               cellSize.x, cellSize.y);
+            const juce::Rectangle<int> bounds ((i % columns) * cellSize.x, titleHeight + (i / columns) * cellSize.y, cellSize.x,
+                                               cellSize.y);
             const auto pictureArea = bounds.reduced (6).withTrimmedBottom (captionHeight);
 
             g.setColour (juce::Colour (0xff3a3c40));
@@ -167,8 +165,7 @@ private:
                              juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
 
             g.setColour (juce::Colour (0xffd0d0d0));
-            g.drawText (cell.caption, bounds.reduced (6).removeFromBottom (captionHeight),
-                        juce::Justification::centred, true);
+            g.drawText (cell.caption, bounds.reduced (6).removeFromBottom (captionHeight), juce::Justification::centred, true);
         }
 
         return sheet;

@@ -1,13 +1,13 @@
+#include "editor/widgets/WidgetSheet.h"
 #include "editor/widgets/HLNImageView.h"
 #include "editor/widgets/HushlonKnob.h"
 #include "editor/widgets/HushlonKnobSCHPF.h"
 #include "editor/widgets/HushlonPlate.h"
 #include "editor/widgets/LogoView.h"
 #include "editor/widgets/ParamSwitchButton.h"
-#include "editor/widgets/iOSTabBar.h"
 #include "editor/widgets/SyntheticMouse.h"
 #include "editor/widgets/TestImages.h"
-#include "editor/widgets/WidgetSheet.h"
+#include "editor/widgets/iOSTabBar.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +45,7 @@ void dressKnob (HushlonKnob& knob, const juce::String& label, int size)
     knob.setRotationRange (2.4033184f);
     knob.frontImage = testimages::knobFace (128);
     knob.setup (knob.frontImage, label, labelStyle (TextPlacement::below, { 0.0f, 0.0f }));
-    knob.backImages = { testimages::ring (150, juce::Colour (0xff8a8f99)),
-                        testimages::ring (116, juce::Colour (0xff8a8f99)),
+    knob.backImages = { testimages::ring (150, juce::Colour (0xff8a8f99)), testimages::ring (116, juce::Colour (0xff8a8f99)),
                         testimages::ring (96, juce::Colour (0xff8a8f99)) };
     knob.backOffsets = { juce::Point<float> (0.0f, -6.0f), { 0.0f, -4.0f }, { 0.0f, -2.0f } };
 }

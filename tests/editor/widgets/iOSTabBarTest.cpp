@@ -20,11 +20,13 @@ TEST (iOSTabBar, PressPicksTheTabUnderTheMouse)
         int tab;
     };
 
+    // clang-format off
     const Case cases[] = {
         { 0.0f, 0.0f, 0 }, { 99.0f, 20.0f, 0 }, { 100.0f, 20.0f, 1 }, { 199.0f, 39.0f, 1 },
         { 200.0f, 20.0f, 2 }, { 299.0f, 20.0f, 2 }, { 300.0f, 20.0f, -1 }, { -1.0f, 20.0f, -1 },
         { 50.0f, 40.0f, -1 }, { 50.0f, -1.0f, -1 },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {
