@@ -117,10 +117,10 @@ public:
     void delayedChunkDrySums (int numSamples, float* dry1, float* dry2) noexcept
     {
         const auto* frames = chunkBands.data();
-        sumChunkBands<Float4> (
-            numSamples, false,
-            [frames] (int i, std::size_t j, int channel) { return channel == 0 ? frames[i].channel1[j] : frames[i].channel2[j]; },
-            dry1, dry2);
+        const auto band = [frames] (int i, std::size_t j, int channel)
+        { return channel == 0 ? frames[i].channel1[j] : frames[i].channel2[j]; };
+
+        sumChunkBands<Float4> (numSamples, false, band, dry1, dry2);
 
         lookaheadLines[0].process (dry1, numSamples);
         lookaheadLines[1].process (dry2, numSamples);
@@ -141,14 +141,13 @@ public:
             }
 
         const auto* gains = chunkGains.data();
-        sumChunkBands<Float4> (
-            numSamples, true,
-            [frames, gains] (int i, std::size_t j, int channel)
-            {
-                const auto band = channel == 0 ? frames[i].channel1[j] : frames[i].channel2[j];
-                return -(gains[i][j] * band - band);
-            },
-            wet1, wet2);
+        const auto keptBand = [frames, gains] (int i, std::size_t j, int channel)
+        {
+            const auto band = channel == 0 ? frames[i].channel1[j] : frames[i].channel2[j];
+            return -(gains[i][j] * band - band);
+        };
+
+        sumChunkBands<Float4> (numSamples, true, keptBand, wet1, wet2);
     }
 
     // The gain computer's settings for the parameter defaults (Threshold 0, Attack 10 ms,

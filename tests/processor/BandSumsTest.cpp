@@ -47,14 +47,13 @@ void expectOneSampleOrder (bool fromZero)
                 group.fill (-0.0f);
 
         std::vector<float> sums1 (128), sums2 (128);
-        sumChunkBands<V> (
-            count, fromZero,
-            [&bands] (int i, std::size_t j, int c)
-            {
-                const auto& g = bands[static_cast<size_t> (i)][static_cast<size_t> (c)][j];
-                return V (g[0], g[1], g[2], g[3]);
-            },
-            sums1.data(), sums2.data());
+        const auto band = [&bands] (int i, std::size_t j, int c)
+        {
+            const auto& g = bands[static_cast<size_t> (i)][static_cast<size_t> (c)][j];
+            return V (g[0], g[1], g[2], g[3]);
+        };
+
+        sumChunkBands<V> (count, fromZero, band, sums1.data(), sums2.data());
 
         for (size_t i = 0; i < static_cast<size_t> (count); ++i)
             for (size_t c = 0; c < 2; ++c)

@@ -35,6 +35,7 @@ bool sameValue (Float4 a, Float4 b)
 {
     return sameLanes (a, b);
 }
+
 bool sameValue (float a, float b)
 {
     return a == b;
