@@ -42,11 +42,8 @@ struct BasicCrossoverNode
         V operator() (BasicFilterSection<V>& section, V x) const noexcept { return section.process (x); }
     };
 
-    V lowPass (V x) noexcept { return lowPass (x, SectionStep()); }
-    V highPass (V x) noexcept { return highPass (x, SectionStep()); }
-    V allPass (V x) noexcept { return allPass (x, SectionStep()); }
-
-    // The same with the sections run by step (section, x), on whatever vector type step uses.
+    // The pairs and their sum, with the sections run by step (section, x) on whatever vector type
+    // step uses (SectionStep for the node's own lanes).
     template <typename W, typename Step>
     W lowPass (W x, const Step& step) noexcept
     {

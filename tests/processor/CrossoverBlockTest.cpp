@@ -177,8 +177,8 @@ TEST (CrossoverBlock, PairsAreMinusSixDbAndInPhaseAtTheirFrequency)
         for (int n = 0; n < 32768; ++n)
         {
             const auto x = Float4 (n == 0 ? 1.0f : 0.0f);
-            lowResponse.push_back (lowNode.lowPass (x));
-            highResponse.push_back (highNode.highPass (x));
+            lowResponse.push_back (lowNode.lowPass (x, CrossoverNode::SectionStep()));
+            highResponse.push_back (highNode.highPass (x, CrossoverNode::SectionStep()));
         }
 
         for (int lane = 0; lane < 4; ++lane)
