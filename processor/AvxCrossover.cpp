@@ -163,6 +163,13 @@ HUSHLON_AVX_INLINE bool pairsShareFeedback (const StereoCrossoverBlock& block) n
     return shared;
 }
 
+// Hands the states of parts held in registers back to their sections.
+template <typename... Parts>
+HUSHLON_AVX_INLINE void storeAll (const Parts&... parts) noexcept
+{
+    (parts.store(), ...);
+}
+
 // processSample of a block whose pairs share their feedback (pairsShareFeedback) over count
 // samples held in four streams, node by node rather than sample by sample: each of the three
 // passes keeps eight sections' coefficients and states in registers instead of loading and
@@ -189,12 +196,7 @@ HUSHLON_AVX_INLINE void sharingBlockOverStreams (StereoCrossoverBlock& block, St
             store8 (s1[i], high6 (d));
         }
 
-        split0.store();
-        split1.store();
-        low0.store();
-        high3.store();
-        low4.store();
-        high6.store();
+        storeAll (split0, split1, low0, high3, low4, high6);
     }
 
     {
@@ -211,12 +213,7 @@ HUSHLON_AVX_INLINE void sharingBlockOverStreams (StereoCrossoverBlock& block, St
             store8 (s3[i], high8 (d));
         }
 
-        all1.store();
-        split2.store();
-        low1.store();
-        high1.store();
-        low7.store();
-        high8.store();
+        storeAll (all1, split2, low1, high1, low7, high8);
     }
 
     {
@@ -232,12 +229,7 @@ HUSHLON_AVX_INLINE void sharingBlockOverStreams (StereoCrossoverBlock& block, St
             store8 (s2[i], low5 (c) + high5 (d));
         }
 
-        all2.store();
-        all5.store();
-        low2.store();
-        high2.store();
-        low5.store();
-        high5.store();
+        storeAll (all2, all5, low2, high2, low5, high5);
     }
 }
 
