@@ -162,9 +162,9 @@ TEST (StagedProcessing, GivesThePerSampleBitsForEverySettingBlockSizeAndRate)
     }
 }
 
-// The seam itself: the two paths must really differ in how they run, or the test above proves
+// The option itself: the two paths must really differ in how they run, or the test above proves
 // nothing. A staged processor's bands of the last chunk are left in its scratch frames.
-TEST (StagedProcessing, TheSeamChoosesThePath)
+TEST (StagedProcessing, TheOptionChoosesThePath)
 {
     const StagedCase c { 48000.0, 512, 2, 50.0f, true, 0.0f };
 
