@@ -79,7 +79,7 @@ public:
     // the (lookahead-delayed) bands that stay.
     void processFrame (V p, V q, BasicDetectionFilter<V>& filter, bool hpfOn, bool lookaheadOn, V& keptP, V& keptQ) noexcept
     {
-        auto level = (abs4 (p) + abs4 (q)) * V (0.5f);
+        auto level = linkedLevel (p, q);
 
         if (hpfOn)
             level = filter.process (level);
@@ -87,6 +87,13 @@ public:
         const auto g = gainFor (level, threshold, slope, kneeHalfWidth, kneeDivisor, kneeLow, kneeHigh, attackCoef, releaseCoef,
                                 smoothState);
         keepBands (g, p, q, lookaheadOn, keptP, keptQ);
+    }
+
+    // The level that both channels' bands share, on any vector type.
+    template <typename W>
+    static W linkedLevel (W p, W q) noexcept
+    {
+        return (abs4 (p) + abs4 (q)) * W (0.5f);
     }
 
     // The gain computer on the linked (and filtered) level, on any vector type: the soft-knee
@@ -204,62 +211,70 @@ using BandGroup = BasicBandGroup<Float4>;
 // groups share an eight-lane register) the CPU overlaps their chains. Every lane still goes
 // through the operations of processFrame in the same order, so the results keep their bits.
 
-// The settings and carried states of a slice of consecutive band groups and their detection
-// filters, in one wide vector type W (setVector and vectorOf give W's four-lane vectors).
+// W's four-lane vectors from one field of consecutive items (groups or filters), and back.
+template <typename W, typename Item, typename V>
+inline W gatherField (const Item* items, V Item::*field) noexcept
+{
+    W w;
+    for (std::size_t k = 0; k < sizeof (W) / sizeof (V); ++k)
+        setVector (w, k, items[k].*field);
+    return w;
+}
+
+template <typename W, typename Item, typename V>
+inline void scatterField (Item* items, V Item::*field, const W& w) noexcept
+{
+    for (std::size_t k = 0; k < sizeof (W) / sizeof (V); ++k)
+        items[k].*field = vectorOf (w, k);
+}
+
+// The detection high-passes of consecutive band groups, held in one wide vector type W.
 template <typename W, typename V>
-struct GainComputerSlice
+struct DetectionSlice
 {
     using F = BasicDetectionFilter<V>;
+
+    W b0, b1, b2, c1, c2, y1, y2, x1, x2;
+
+    static DetectionSlice load (const F* filters) noexcept
+    {
+        return { gatherField<W> (filters, &F::b0), gatherField<W> (filters, &F::b1), gatherField<W> (filters, &F::b2),
+                 gatherField<W> (filters, &F::c1), gatherField<W> (filters, &F::c2), gatherField<W> (filters, &F::y1),
+                 gatherField<W> (filters, &F::y2), gatherField<W> (filters, &F::x1), gatherField<W> (filters, &F::x2) };
+    }
+
+    // Hands the carried state back to the filters.
+    void storeState (F* filters) const noexcept
+    {
+        scatterField (filters, &F::y1, y1);
+        scatterField (filters, &F::y2, y2);
+        scatterField (filters, &F::x1, x1);
+        scatterField (filters, &F::x2, x2);
+    }
+
+    W process (W level) noexcept { return F::step (level, b0, b1, b2, c1, c2, y1, y2, x1, x2); }
+};
+
+// The gain computers' settings and smoothing of consecutive band groups, held in one wide vector
+// type W.
+template <typename W, typename V>
+struct ExpanderSlice
+{
     using G = BasicBandGroup<V>;
 
     W threshold, slope, kneeHalfWidth, kneeDivisor, kneeLow, kneeHigh, attackCoef, releaseCoef, smoothState;
-    W b0, b1, b2, c1, c2, y1, y2, x1, x2;
 
-    static constexpr std::size_t groupsPerSlice = sizeof (W) / sizeof (V);
-
-    // Groups first to first + groupsPerSlice - 1.
-    template <std::size_t N>
-    static GainComputerSlice load (const std::array<G, N>& groups, const std::array<F, N>& filters, std::size_t first) noexcept
+    static ExpanderSlice load (const G* groups) noexcept
     {
-        const auto gather = [first] (const auto& items, auto field)
-        {
-            W w;
-            for (std::size_t k = 0; k < groupsPerSlice; ++k)
-                setVector (w, k, items[first + k].*field);
-            return w;
-        };
-
-        // clang-format off
-        return { gather (groups, &G::threshold), gather (groups, &G::slope), gather (groups, &G::kneeHalfWidth),
-                 gather (groups, &G::kneeDivisor), gather (groups, &G::kneeLow), gather (groups, &G::kneeHigh),
-                 gather (groups, &G::attackCoef), gather (groups, &G::releaseCoef), gather (groups, &G::smoothState),
-                 gather (filters, &F::b0), gather (filters, &F::b1), gather (filters, &F::b2), gather (filters, &F::c1),
-                 gather (filters, &F::c2), gather (filters, &F::y1), gather (filters, &F::y2), gather (filters, &F::x1),
-                 gather (filters, &F::x2) };
-        // clang-format on
+        return { gatherField<W> (groups, &G::threshold),     gatherField<W> (groups, &G::slope),
+                 gatherField<W> (groups, &G::kneeHalfWidth), gatherField<W> (groups, &G::kneeDivisor),
+                 gatherField<W> (groups, &G::kneeLow),       gatherField<W> (groups, &G::kneeHigh),
+                 gatherField<W> (groups, &G::attackCoef),    gatherField<W> (groups, &G::releaseCoef),
+                 gatherField<W> (groups, &G::smoothState) };
     }
 
-    // Hands the carried states back to the groups and filters.
-    template <std::size_t N>
-    void storeStates (std::array<G, N>& groups, std::array<F, N>& filters, std::size_t first) const noexcept
-    {
-        for (std::size_t k = 0; k < groupsPerSlice; ++k)
-        {
-            groups[first + k].smoothState = vectorOf (smoothState, k);
-            auto& filter = filters[first + k];
-            filter.y1 = vectorOf (y1, k);
-            filter.y2 = vectorOf (y2, k);
-            filter.x1 = vectorOf (x1, k);
-            filter.x2 = vectorOf (x2, k);
-        }
-    }
-
-    // The linked level of both channels' bands, through the detection high-pass while it is on.
-    W linkedLevel (W p, W q, bool hpfOn) noexcept
-    {
-        const auto level = (abs4 (p) + abs4 (q)) * W (0.5f);
-        return hpfOn ? F::step (level, b0, b1, b2, c1, c2, y1, y2, x1, x2) : level;
-    }
+    // Hands the carried state back to the groups.
+    void storeState (G* groups) const noexcept { scatterField (groups, &G::smoothState, smoothState); }
 
     // The gain for a linked level; one step of the smoothing.
     W gainFor (W level) noexcept
@@ -276,12 +291,21 @@ void processBandGroupsAs (std::array<BasicBandGroup<V>, N>& groups, std::array<B
                           const std::array<V, N>& p, const std::array<V, N>& q, bool hpfOn, bool lookaheadOn,
                           std::array<V, N>& keptP, std::array<V, N>& keptQ) noexcept
 {
-    using Slice = GainComputerSlice<W, V>;
-    static_assert (Slice::groupsPerSlice == N, "one slice holds every group");
+    static_assert (sizeof (W) == N * sizeof (V), "one wide vector holds every group");
 
-    auto slice = Slice::load (groups, filters, 0);
-    const auto g = slice.gainFor (slice.linkedLevel (loadVectors<W> (p.data()), loadVectors<W> (q.data()), hpfOn));
-    slice.storeStates (groups, filters, 0);
+    // The bands were stored a moment ago, one vector at a time (see packVectors).
+    auto level = BasicBandGroup<V>::linkedLevel (packVectors<W> (p.data()), packVectors<W> (q.data()));
+
+    if (hpfOn)
+    {
+        auto detection = DetectionSlice<W, V>::load (filters.data());
+        level = detection.process (level);
+        detection.storeState (filters.data());
+    }
+
+    auto expander = ExpanderSlice<W, V>::load (groups.data());
+    const auto g = expander.gainFor (level);
+    expander.storeState (groups.data());
 
     for (std::size_t i = 0; i < N; ++i)
         groups[i].keepBands (vectorOf (g, i), p[i], q[i], lookaheadOn, keptP[i], keptQ[i]);

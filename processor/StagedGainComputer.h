@@ -22,7 +22,8 @@ struct GainComputerStages
 {
     using G = BasicBandGroup<V>;
 
-    GainComputerSlice<W, V>& s;
+    DetectionSlice<W, V> detection;
+    ExpanderSlice<W, V> expander;
     std::size_t first;
     int numSamples;
 
@@ -35,7 +36,8 @@ struct GainComputerStages
         for (int i = 0; i < numSamples; ++i)
         {
             const auto& frame = frames[i];
-            put (out, i, s.linkedLevel (loadVectors<W> (&frame.channel1[first]), loadVectors<W> (&frame.channel2[first]), hpfOn));
+            const auto level = G::linkedLevel (loadVectors<W> (&frame.channel1[first]), loadVectors<W> (&frame.channel2[first]));
+            put (out, i, hpfOn ? detection.process (level) : level);
         }
     }
 
@@ -48,10 +50,12 @@ struct GainComputerStages
     // The squared reductions, in place of the levels.
     void squaredReductions (std::array<V, N>* levels_, const std::array<V, N>* decibels_) noexcept
     {
+        const auto& e = expander;
+
         for (int i = 0; i < numSamples; ++i)
             put (levels_, i,
-                 G::squaredReductionAt (at (levels_, i), at (decibels_, i), s.threshold, s.slope, s.kneeHalfWidth, s.kneeDivisor,
-                                        s.kneeLow, s.kneeHigh));
+                 G::squaredReductionAt (at (levels_, i), at (decibels_, i), e.threshold, e.slope, e.kneeHalfWidth, e.kneeDivisor,
+                                        e.kneeLow, e.kneeHigh));
     }
 
     // The smoothed squared reductions and the gains they leave, in place. The smoothing carries a
@@ -61,8 +65,8 @@ struct GainComputerStages
     {
         for (int i = 0; i < numSamples; ++i)
         {
-            G::smoothReduction (at (values, i), s.attackCoef, s.releaseCoef, s.smoothState);
-            put (values, i, G::gainForSmoothed (s.smoothState));
+            G::smoothReduction (at (values, i), expander.attackCoef, expander.releaseCoef, expander.smoothState);
+            put (values, i, G::gainForSmoothed (expander.smoothState));
         }
     }
 };
@@ -75,19 +79,20 @@ void computeChunkGainsAs (std::array<BasicBandGroup<V>, N>& groups, std::array<B
                           const BasicBandFrame<V, N>* frames, std::array<V, N>* gains, std::array<V, N>* decibels, int numSamples,
                           bool hpfOn) noexcept
 {
-    using Slice = GainComputerSlice<W, V>;
-    static_assert (Slice::groupsPerSlice >= 1 && N % Slice::groupsPerSlice == 0, "the slices cover the groups");
+    constexpr auto groupsPerSlice = sizeof (W) / sizeof (V);
+    static_assert (groupsPerSlice >= 1 && N % groupsPerSlice == 0, "the slices cover the groups");
 
-    for (std::size_t first = 0; first < N; first += Slice::groupsPerSlice)
+    for (std::size_t first = 0; first < N; first += groupsPerSlice)
     {
-        auto slice = Slice::load (groups, filters, first);
-        GainComputerStages<W, V, N> stages { slice, first, numSamples };
+        GainComputerStages<W, V, N> stages { DetectionSlice<W, V>::load (&filters[first]),
+                                             ExpanderSlice<W, V>::load (&groups[first]), first, numSamples };
 
         stages.levels (frames, gains, hpfOn);
         stages.decibels (gains, decibels);
         stages.squaredReductions (gains, decibels);
         stages.smoothedGains (gains);
 
-        slice.storeStates (groups, filters, first);
+        stages.detection.storeState (&filters[first]);
+        stages.expander.storeState (&groups[first]);
     }
 }

@@ -126,14 +126,23 @@ inline V vectorOf (const VectorPack<V, N>& wide, std::size_t i) noexcept
     return wide.v[i];
 }
 
-// Consecutive four-lane vectors from memory as one wide vector, and back.
+// Consecutive four-lane vectors from memory as one wide vector, one vector at a time.
 template <typename W, typename V>
-inline W loadVectors (const V* from) noexcept
+inline W packVectors (const V* from) noexcept
 {
     W w;
     for (std::size_t k = 0; k < sizeof (W) / sizeof (V); ++k)
         setVector (w, k, from[k]);
     return w;
+}
+
+// The same, and back, in whatever loads and stores suit W (wide types may read and write whole
+// registers: AvxGainComputer.cpp). For vectors stored a moment ago one at a time, packVectors
+// is quicker: a load wider than those stores waits until they have reached the cache.
+template <typename W, typename V>
+inline W loadVectors (const V* from) noexcept
+{
+    return packVectors<W> (from);
 }
 
 template <typename W, typename V>
