@@ -207,7 +207,7 @@ using BandGroup = BasicBandGroup<Float4>;
 
 //==============================================================================
 // Several band groups side by side. Independent groups run the same chain, so evaluated in one
-// wide vector type W (by default a VectorPack of one four-lane vector per group; in AvxPath two
+// wide vector type W (by default a VectorPack of one four-lane vector per group; with AVX two
 // groups share an eight-lane register) the CPU overlaps their chains. Every lane still goes
 // through the operations of processFrame in the same order, so the results keep their bits.
 
