@@ -3,11 +3,14 @@
 #include <array>
 #include <cstdint>
 
-#include "processor/BandRing.h"
 #include "processor/DetectionFilter.h"
 #include "processor/Lookahead.h"
 #include "processor/VectorMaths.h"
 #include "processor/VectorPack.h"
+
+// Delays one channel's band vector by the lookahead window, a whole vector at a time.
+template <typename V>
+using BasicBandRing = CircularDelay<V>;
 
 // The gain computer of one band group (four bands, both channels linked): a downward expander
 // that keeps what a soft-knee compressor with the same threshold and ratio would take away.
@@ -163,8 +166,8 @@ public:
     {
         if (lookaheadOn)
         {
-            p = rings[0].process (p);
-            q = rings[1].process (q);
+            p = rings[0].processSample (p);
+            q = rings[1].processSample (q);
         }
 
         keptP = -(g * p - p);
@@ -197,12 +200,13 @@ private:
         const auto window = getWindowSamples();
 
         for (auto& ring : rings)
-            ring.setWindow (window);
+            ring.setDelay (window);
     }
 
     std::array<BasicBandRing<V>, ringCount> rings;
 };
 
+using BandRing = BasicBandRing<Float4>;
 using BandGroup = BasicBandGroup<Float4>;
 
 //==============================================================================

@@ -27,12 +27,12 @@
 //   crossover      CrossoverBlock.h           one channel's block                      CrossoverBlockTest
 //                  StereoCrossover.h          both channels, four lanes, per sample    AvxPathTest
 //                  AvxCrossover.cpp           AVX: per sample, and over a chunk        AvxPathTest
-//   dry delay      DelayLine.h                per sample, and runs over a chunk        RunsThroughDelaysTest
+//   dry delay      DelayLine.h, Lookahead.h   per sample, and runs over a chunk        RunsThroughDelaysTest
 //   gain computer  BandGroup.h                one group, or the four side by side      BandGroupTest
 //                  DetectionFilter.h          the high-pass on the detection level     PinnedNumbersTest
 //                  StagedGainComputer.h       stage by stage over a chunk              StagedProcessingTest
 //                  AvxGainComputer.cpp        AVX: per sample, and staged              AvxPathTest
-//   band rings     BandRing.h                 per sample, and runs over a chunk        RunsThroughDelaysTest
+//   band rings     BandGroup.h, Lookahead.h   per sample, and runs over a chunk        RunsThroughDelaysTest
 //   band sums      BandSums.h                 per sample, and four samples at a time   BandSumsTest
 //   lane maths     Float4.h, VectorMaths.h    portable, SSE2, NEON (AVX: AvxFloat8.h)  VectorMathsTest, AvxPathTest
 //   whole chain    HushlonAudioProcessor.cpp  processSample, processSteadyChunk        StagedProcessingTest,

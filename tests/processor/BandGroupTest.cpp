@@ -190,12 +190,12 @@ TEST (BandGroup, ANewSampleRateEmptiesTheRingsAndTheSmoothing)
 TEST (BandRing, DelayIsExactAcrossTheWrap)
 {
     BandRing ring;
-    ring.setWindow (882);
-    EXPECT_EQ (ring.getReadPositions().lane (0), static_cast<float> (BandRing::capacity - 882));
+    ring.setDelay (882);
+    EXPECT_EQ (ring.getReadIndex(), BandRing::capacity - 882);
 
     for (int n = 0; n < 2 * BandRing::capacity + 1000; ++n)
     {
-        const auto out = ring.process (Float4 (static_cast<float> (n + 1)));
+        const auto out = ring.processSample (Float4 (static_cast<float> (n + 1)));
         const auto expected = n >= 882 ? static_cast<float> (n + 1 - 882) : 0.0f;
         ASSERT_EQ (out.lane (0), expected) << n;
         ASSERT_EQ (out.lane (3), expected) << n;
@@ -205,11 +205,11 @@ TEST (BandRing, DelayIsExactAcrossTheWrap)
 TEST (BandRing, LongestWindowStillDelays)
 {
     BandRing ring;
-    ring.setWindow (100000); // limited to the longest window
+    ring.setDelay (100000); // limited to the longest window
 
     for (int n = 0; n <= maxLookaheadSamples + 2; ++n)
     {
-        const auto out = ring.process (Float4 (static_cast<float> (n + 1)));
+        const auto out = ring.processSample (Float4 (static_cast<float> (n + 1)));
         ASSERT_EQ (out.lane (1), n >= maxLookaheadSamples ? static_cast<float> (n + 1 - maxLookaheadSamples) : 0.0f) << n;
     }
 }

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "processor/BandRing.h"
+#include "processor/BandGroup.h"
 #include "processor/DelayLine.h"
 #include "tests/processor/Float4TestSupport.h"
 
@@ -71,8 +71,8 @@ TEST (RunsThroughDelays, RingRunsGiveTheSamplesOneAtATime)
 
         auto one = std::make_unique<BandRing>();
         auto run = std::make_unique<BandRing>();
-        one->setWindow (window);
-        run->setWindow (window);
+        one->setDelay (window);
+        run->setDelay (window);
 
         expectRunsGiveTheValuesOneAtATime (
             *run, *one, static_cast<unsigned> (window) + 1, numbered,
@@ -80,10 +80,10 @@ TEST (RunsThroughDelays, RingRunsGiveTheSamplesOneAtATime)
             {
                 ring.processRun (count, [values] (int i) -> Float4& { return values[i]; });
             },
-            [] (BandRing& ring, Float4 value) { return ring.process (value); });
+            [] (BandRing& ring, Float4 value) { return ring.processSample (value); });
 
         EXPECT_EQ (run->getWriteIndex(), one->getWriteIndex());
-        EXPECT_TRUE (sameLanes (run->getReadPositions(), one->getReadPositions()));
+        EXPECT_EQ (run->getReadIndex(), one->getReadIndex());
     }
 }
 
